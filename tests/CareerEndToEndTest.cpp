@@ -269,8 +269,10 @@ TEST_F(CareerEndToEnd, MedalsStatisticsAPurchaseAndAPaintChoiceSavedWithTheProfi
     ASSERT_TRUE(game->waitForLog("Sending initial client state")) << game->report();
 
     // Story 12: each scene shot once a subtitle of it is up, then clicked
-    // past while enough of it is left, else left to end; the sound from each
-    // scene's picture to the next one's is that scene's.
+    // past while enough of it is left, else left to end (the long finale is
+    // clicked past early whatever the load: the click must close it and it
+    // alone); the sound from each scene's picture to the next one's is that
+    // scene's.
     // The fan at work and the rematch show one subtitle each, for four and
     // five seconds: they are caught in taps while they run.
     struct Scene {
@@ -280,13 +282,17 @@ TEST_F(CareerEndToEnd, MedalsStatisticsAPurchaseAndAPaintChoiceSavedWithTheProfi
         bool (*shows)(const EndToEnd::Picture&);
         const char* png;
         bool bOneSubtitle;
+        StoryWalk::Skip skip;
     };
     const Scene scenes[] = {
-        {"the device", "StoryDeviceAssembled", StoryDeviceAssembled::LENGTH, showsDevice, "story-device.png", false},
+        {"the device", "StoryDeviceAssembled", StoryDeviceAssembled::LENGTH, showsDevice, "story-device.png", false,
+         StoryWalk::Skip::IF_TIME},
         {"the fan at work", "StoryDeviceWorking", StoryDeviceWorking::LENGTH, showsFanAtWork, "story-fan-at-work.png",
-         true},
-        {"the finale", "StoryFinale", StoryFinale::LENGTH, showsFinale, "story-finale.png", false},
-        {"the rematch", "StoryRematch", StoryRematch::LENGTH, showsRematch, "story-rematch.png", true}};
+         true, StoryWalk::Skip::IF_TIME},
+        {"the finale", "StoryFinale", StoryFinale::LENGTH, showsFinale, "story-finale.png", false,
+         StoryWalk::Skip::CLICK},
+        {"the rematch", "StoryRematch", StoryRematch::LENGTH, showsRematch, "story-rematch.png", true,
+         StoryWalk::Skip::IF_TIME}};
     std::vector<int> peaks;
     uintmax_t soundFrom = diskFileSize(game->audioPath());
     ASSERT_TRUE(walk.begin(scenes[0].logName));
@@ -295,7 +301,8 @@ TEST_F(CareerEndToEnd, MedalsStatisticsAPurchaseAndAPaintChoiceSavedWithTheProfi
         ASSERT_TRUE(keep(scene.name, scene.shows, scene.png,
                          scene.bOneSubtitle ? std::max(walk.secondsLeft(scene.length), 1.0) : 0.0));
         const uintmax_t soundTo = diskFileSize(game->audioPath());
-        ASSERT_TRUE(walk.pass(scene.length, i + 1 < std::size(scenes) ? scenes[i + 1].logName : nullptr));
+        ASSERT_TRUE(
+            walk.pass(scene.length, i + 1 < std::size(scenes) ? scenes[i + 1].logName : nullptr, scene.skip));
         peaks.push_back(storySoundPeak(*game, soundFrom, soundTo));
         soundFrom = soundTo;
     }

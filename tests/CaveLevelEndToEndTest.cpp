@@ -7,6 +7,7 @@
 // live. Escape, Quit game; Back, Quit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "support/EndToEndSteps.h"
 #include "support/ShotPixels.h"
 #include "support/ShotSeries.h"
+#include "support/StoryWalk.h"
 #include "support/TempHome.h"
 #include "support/UserDataEngine.h"
 
@@ -30,6 +32,10 @@ namespace {
 // start from.
 constexpr int CAVE_HIGHEST_PLANET = 5;
 constexpr int CAVE_CHAPTER = 6;
+// The chapter's story: the route map closes at 16 s; the arrival's ship
+// dives at 54.1 s and the scene closes 5 s later.
+constexpr double ROUTE_MAP_SECONDS = 16.0;
+constexpr double CAVE_ARRIVAL_SECONDS = 59.1;
 // Quick screenshots while the camera flies to the first trigger and on to
 // the end of the first section (a section is 1150 units at 55 a second):
 // at least this many and for at least as many seconds (a loaded machine
@@ -115,17 +121,27 @@ TEST(CaveLevelEndToEnd, ChapterSixFliesIntoTheCaveUntilTheCameraWaitsForTheFirst
     EXPECT_TRUE(reachScreen(game, "the solo game", showsSoloGame));
 
     // Next: the cave level loads as the chapter's story starts; the route
-    // map, then the arrival, each clicked past, and the mission overview.
+    // map, clicked past while enough of it is left, then the arrival,
+    // clicked past early (the click must close it and it alone), and the
+    // mission overview.
+    StoryWalk walk(game);
     ASSERT_TRUE(clickOn(game, MENU_NEXT_X, MENU_BOTTOM_Y));
     ASSERT_TRUE(game.waitForLog("Sending initial client state")) << game.report();
     ASSERT_TRUE(game.waitForLog("Level loaded in ")) << game.report();
+    ASSERT_TRUE(walk.begin("StoryRouteMap"));
     ASSERT_TRUE(reachScreen(game, "the route map", showsRouteMap)) << game.report();
-    ASSERT_TRUE(clickOn(game, 0, 0));
+    ASSERT_TRUE(walk.pass(ROUTE_MAP_SECONDS, "StoryArrivalCavePlanet"));
     // The arrival's sky is the menus' sky: the log names the scene.
-    ASSERT_TRUE(game.waitForLog("Story scene StoryArrivalCavePlanet begins.")) << game.report();
-    ASSERT_TRUE(reachScreen(game, "the arrival at the cave planet", showsCaveArrival)) << game.report();
-    ASSERT_TRUE(clickOn(game, 0, 0));
-    ASSERT_TRUE(reachScreen(game, "the mission overview", showsOverviewFooter)) << game.report();
+    ASSERT_TRUE(reachScreen(game, "the arrival at the cave planet", showsCaveArrival, nullptr,
+                            std::max(walk.secondsLeft(CAVE_ARRIVAL_SECONDS) - 2 * StoryWalk::CLICK_MARGIN_SECONDS,
+                                     1.0)))
+        << game.report();
+    ASSERT_TRUE(walk.pass(CAVE_ARRIVAL_SECONDS, nullptr, StoryWalk::Skip::CLICK));
+    // No scene follows to name it in the log: the overview shows before
+    // the arrival's own end, or the click did not close it.
+    ASSERT_TRUE(reachScreen(game, "the mission overview", showsOverviewFooter, nullptr,
+                            std::max(walk.secondsLeft(CAVE_ARRIVAL_SECONDS) - StoryWalk::END_EARLY_SECONDS, 1.0)))
+        << game.report();
     ASSERT_TRUE(clickOn(game, 0, 0));
     EndToEnd::Picture before;
     ASSERT_TRUE(reachScreen(game, "the game", showsGame, &before)) << game.report();

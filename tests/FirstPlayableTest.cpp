@@ -373,21 +373,26 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     // The introduction's four scenes, the dinner, the battleship, the
     // feathers and the charge: each awaited while it surely still runs, as
     // the log names it, then clicked past or left to end; the mission
-    // overview comes next.
+    // overview comes next. The long dinner is clicked past early, whatever
+    // the machine's load: the click must close it and it alone.
     struct Scene {
         const char* name;
         double length;
         const char* next;
+        StoryWalk::Skip skip;
     };
-    const Scene scenes[] = {{"dinner scene", StoryIntroDinner::LENGTH, "StoryIntroBattleship"},
-                            {"battleship scene", StoryIntroBattleship::LENGTH, "StoryIntroFeathers"},
-                            {"feathers scene", StoryIntroFeathers::LENGTH, "StoryIntroCharge"},
-                            {"charge scene", StoryIntroCharge::LENGTH, nullptr}};
+    const Scene scenes[] = {
+        {"dinner scene", StoryIntroDinner::LENGTH, "StoryIntroBattleship", StoryWalk::Skip::CLICK},
+        {"battleship scene", StoryIntroBattleship::LENGTH, "StoryIntroFeathers", StoryWalk::Skip::IF_TIME},
+        {"feathers scene", StoryIntroFeathers::LENGTH, "StoryIntroCharge", StoryWalk::Skip::IF_TIME},
+        {"charge scene", StoryIntroCharge::LENGTH, nullptr, StoryWalk::Skip::IF_TIME}};
     for (const Scene& scene : scenes) {
+        const double keepLeft = scene.skip == StoryWalk::Skip::CLICK ? 2 * StoryWalk::CLICK_MARGIN_SECONDS
+                                                                     : SCENE_STREAK_SECONDS;
         EXPECT_TRUE(stageScreen(7, scene.name, showsStoryScene, nullptr,
-                                std::max(walk.secondsLeft(scene.length) - SCENE_STREAK_SECONDS, 1.0)));
+                                std::max(walk.secondsLeft(scene.length) - keepLeft, 1.0)));
         ASSERT_LT(secondsSince(storyStart), STORY_SECONDS) << "the story did not end\n" << game->report();
-        ASSERT_TRUE(walk.pass(scene.length, scene.next));
+        ASSERT_TRUE(walk.pass(scene.length, scene.next, scene.skip));
     }
 
     // The mission overview, shot once its footer is up; a click ends it.

@@ -214,8 +214,8 @@ inline ::testing::AssertionResult clickOn(EndToEnd& game, int x, int y) {
 }
 
 // The studio logo's pictures: two F9 taps a quarter of a second down and
-// up at a time, so that Space can follow soon once it shows, for eight
-// rounds, past the logo's three and a half seconds.
+// up at a time, so that Space can follow soon once it shows, for at most
+// eight rounds.
 constexpr int LOGO_TAPS = 2;
 constexpr double LOGO_TAP_SECONDS = 0.25;
 constexpr int LOGO_ROUNDS = 8;
@@ -234,7 +234,8 @@ enum class StudioLogoPass { SPACE, RUN_OUT };
 // next all the same. StudioLogoPass::RUN_OUT waits for the intro instead
 // of pressing Space on the logo. bStartUpWaited: the test has already
 // waited past the start-up's last line (a screen over the logo came first).
-// The log says the logo came up; a starved machine can draw all of it in
+// The log says the logo came up (its first frame); its pictures are taken
+// from then on while it shows. A starved machine can draw all of it in
 // fewer frames than the taps need, so its picture is asked of the test that
 // judges it only (*logoCaught, when given: whether a picture showed it).
 inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaited = false,
