@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <fstream>
@@ -335,13 +336,13 @@ Quad* GameRig::addQuad(const std::wstring& name, float width, float height) {
     return out;
 }
 
-Sound* GameRig::addSound(const std::wstring& name) {
+Sound* GameRig::addSound(const std::wstring& name, int flags) {
     // A name given twice keeps its first sound.
     if (Sound* known = dynamic_cast<Sound*>(resources->find(name, false))) return known;
     // A short tone in a file of that name in the current folder.
     const std::string& ogg = toneOgg();
     std::ofstream(wideToUtf8(name), std::ios::binary).write(ogg.data(), static_cast<std::streamsize>(ogg.size()));
-    auto sound = std::make_unique<Sound>(name, 0, 64);
+    auto sound = std::make_unique<Sound>(name, flags, 64);
     resources->addResource(name, sound.get());
     sounds.push_back(std::move(sound));
     return sounds.back().get();
@@ -358,6 +359,19 @@ SoundStream* GameRig::addStream(const std::wstring& name) {
 
 int GameRig::soundStarts(Sound* sound) const {
     return audio->pMixer->countChannels(sound->getSampleSource());
+}
+
+void GameRig::mixSeconds(double seconds) const {
+    Mixer* m = audio->pMixer;
+    const int frames = static_cast<int>(seconds * m->obtained.freq);
+    std::vector<uint8_t> out(static_cast<size_t>(m->obtained.samples) * 2 * static_cast<size_t>(m->bytesPerSample));
+    for (int done = 0; done < frames; done += m->obtained.samples) {
+        const int n = std::min<int>(m->obtained.samples, frames - done);
+        SDL_LockAudio();
+        m->mix(out.data(), n * 2 * m->bytesPerSample);
+        SDL_UnlockAudio();
+    }
+    m->collectFinishedChannels();
 }
 
 std::vector<float> GameRig::soundRates(Sound* sound) const {

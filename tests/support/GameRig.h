@@ -182,10 +182,10 @@ public:
     // outlives the roles.
     Quad* addQuad(const std::wstring& name, float width, float height);
     // A stub sound registered under the name: a short tone, up to 64 plays
-    // at once; a name already registered returns its sound. The ship's
-    // "speechBeep", "overheat", "explosionPlayer" and "satelliteInstall" are
-    // there from the start.
-    Sound* addSound(const std::wstring& name);
+    // at once, with Sound's flags (Sound::FLAG_LOOP: a loop); a name already
+    // registered returns its sound. The ship's "speechBeep", "overheat",
+    // "explosionPlayer" and "satelliteInstall" are there from the start.
+    Sound* addSound(const std::wstring& name, int flags = 0);
     // A stub music stream registered under the name (a short tone); it outlives the roles.
     SoundStream* addStream(const std::wstring& name);
     // Stubs for every resource the loader registers that is not there yet
@@ -202,8 +202,12 @@ public:
     // registered before (addDataSetStubs) keeps reading the disk, so call it
     // after registering them.
     void mountLevelsArchive();
-    // Plays of the sound started since it was made (none end: nothing mixes).
+    // Plays of the sound started since it was made (none end: nothing mixes
+    // but mixSeconds).
     int soundStarts(Sound* sound) const;
+    // Runs the mix for that many seconds of output, as the device would,
+    // then drops the channels that finished.
+    void mixSeconds(double seconds) const;
     // The rates (factors of the sound's own rate) of its started plays, oldest first.
     std::vector<float> soundRates(Sound* sound) const;
 

@@ -146,7 +146,7 @@ void BossCave::netPostReplicate() {
     EnemyGroupDamageStage::netPostReplicate();
     presentationOnly([&] {
         if (Sound* engine = findSoundResource(L"engineJellyfish"))
-            engineSound.play(engine, position, 1.0f, 1.0f, CAVE_ENGINE_FADE_IN);
+            engineSound.playFirstTime(engine, position, 1.0f, 1.0f, CAVE_ENGINE_FADE_IN);
     });
 }
 
@@ -168,6 +168,8 @@ void BossCave::onDamageStageChanged() {
 
 void BossCave::local_onDeath(GameObject* killer) {
     Enemy::local_onDeath(killer);
+    // The engine falls silent with the boss, not when the object goes.
+    engineSound.stop(LoopingSound::HANDOVER_FADE);
     if (OqaBase* bullets = bossLayer(LAYER_ENEMY_BULLETS)) bullets->deleteChildren();
     serverOnly([&] {
         // From the program-wide generator: only the server draws it.

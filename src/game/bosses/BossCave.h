@@ -50,11 +50,12 @@ public:
 
     // The group's tick; presenting peers pulse and reshape the body and pan the hum.
     void tick(double time, double delta) override;
-    // Presenting peers: the hum starts, fading in over a second.
+    // Presenting peers: the hum starts, fading in over a second (not again
+    // at a later state copy).
     void netPostReplicate() override;
     // The stages; presenting peers squish unless the hit killed.
     void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
-    // The enemy's death, every enemy bullet gone, the server's satellite;
+    // The enemy's death, the hum's fade, every enemy bullet gone, the server's satellite;
     // presenting peers: debris, a bang and a shake.
     void local_onDeath(GameObject* killer) override;
     // Every peer, from the shared generator: a gift.

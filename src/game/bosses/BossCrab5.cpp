@@ -65,7 +65,7 @@ BossCrab5::BossCrab5() {
         bodyParts[0].color = (bodyParts[0].color & 0x00ffffffu) | 0x40000000u;
 }
 
-BossCrab5::~BossCrab5() { engineSound.release(); }
+BossCrab5::~BossCrab5() = default;
 
 int BossCrab5::plateFrame(int part, int32_t stage) {
     if (part < 0 || part >= PARTS) return 0;
@@ -126,7 +126,7 @@ void BossCrab5::netPostReplicate() {
     EnemyGroupDamageStage::netPostReplicate();
     presentationOnly([&] {
         if (Sound* engine = findSoundResource(L"engineCrab"))
-            engineSound.play(engine, position, 1.0f, 1.0f, CRAB_ENGINE_FADE_IN);
+            engineSound.playFirstTime(engine, position, 1.0f, 1.0f, CRAB_ENGINE_FADE_IN);
     });
 }
 
@@ -184,6 +184,8 @@ void BossCrab5::onDamageStageChanged() {
 
 void BossCrab5::local_onDeath(GameObject* killer) {
     Enemy::local_onDeath(killer);
+    // The engine falls silent with the boss, not when the object goes.
+    engineSound.stop(LoopingSound::HANDOVER_FADE);
     PlayField* field = playField();
     if (OqaBase* bullets = field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr) bullets->deleteChildren();
     presentationOnly([&] {

@@ -49,11 +49,13 @@ public:
     void updateLook() override;
     // The boss and its arms, then the plates in order.
     void render() override;
-    // The stage shown, then the engine loop starts (clients).
+    // The stage shown, then the engine loop starts (clients; a later state
+    // copy does not restart it).
     void netPostReplicate() override;
     // The stages; clients ricochet unless the hit killed.
     void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
-    // The enemy's death, every enemy bullet gone, the blast (clients).
+    // The enemy's death, the engine's fade, every enemy bullet gone, the
+    // blast (clients).
     void local_onDeath(GameObject* killer) override;
     // The plates' pictures for the stage.
     void showDamageStage() override;

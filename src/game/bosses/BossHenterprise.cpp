@@ -179,7 +179,6 @@ BossHenterprise::~BossHenterprise() {
     // The backdrop lies in an effects layer; the server deletes it for every peer.
     serverOnly([&] { deleteOwned(pBackdrop, OWNED_ANYWHERE); });
     pBackdrop.set(nullptr);
-    engineSound.release();
 }
 
 float BossHenterprise::forward() const { return facing() - HALF_PI; }
@@ -685,7 +684,7 @@ void BossHenterprise::netPostReplicate() {
     EnemyGroupDamageStage::netPostReplicate();
     presentationOnly([&] {
         if (Sound* engine = findSoundResource(L"engineHenterprise"))
-            engineSound.play(engine, position, 1.0f, 1.0f, ENGINE_FADE_IN);
+            engineSound.playFirstTime(engine, position, 1.0f, 1.0f, ENGINE_FADE_IN);
     });
 }
 
@@ -727,5 +726,7 @@ void BossHenterprise::onDamageStageChanged() {
 
 void BossHenterprise::local_onDeath(GameObject* killer) {
     Enemy::local_onDeath(killer);
+    // The engine falls silent with the boss, not when the object goes.
+    engineSound.stop(LoopingSound::HANDOVER_FADE);
     if (OqaBase* bullets = layerOf(LAYER_ENEMY_BULLETS)) bullets->deleteChildren();
 }

@@ -94,10 +94,11 @@ public:
     // The damage-stage group's state, the backdrop, the facing angle as a raw
     // float, the counter and face signs, the sixteen aim offsets as halves.
     void netSerializeState(Packet& packet) override;
-    // The stage shown, then the engine loop starts (clients).
+    // The stage shown, then the engine loop starts (clients; a later state
+    // copy does not restart it).
     void netPostReplicate() override;
     void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
-    // The enemy's death, then every enemy bullet in play goes.
+    // The enemy's death, the engine's fade, then every enemy bullet in play goes.
     void local_onDeath(GameObject* killer) override;
     // Six bursts along the bow's rim, a blast, suspense and a shake (clients).
     void onDamageStageChanged() override;

@@ -175,7 +175,7 @@ void BossJellyfish::netPostReplicate() {
     EnemyGroup::netPostReplicate();
     presentationOnly([&] {
         if (Sound* engine = findSoundResource(L"engineJellyfish"))
-            engineSound.play(engine, position, 1.0f, 1.0f, JELLYFISH_ENGINE_FADE_IN);
+            engineSound.playFirstTime(engine, position, 1.0f, 1.0f, JELLYFISH_ENGINE_FADE_IN);
     });
 }
 
@@ -193,6 +193,8 @@ void BossJellyfish::local_onDamageTaken(GameObject* attacker, bool bDead, const 
 
 void BossJellyfish::local_onDeath(GameObject* killer) {
     Enemy::local_onDeath(killer);
+    // The engine falls silent with the boss, not when the object goes.
+    engineSound.stop(LoopingSound::HANDOVER_FADE);
     if (OqaBase* bullets = bossLayer(LAYER_ENEMY_BULLETS)) bullets->deleteChildren();
     serverOnly([&] {
         // From the program-wide generator: only the server draws it.

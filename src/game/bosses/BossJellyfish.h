@@ -56,11 +56,12 @@ public:
     void render() override;
     // The enemy's state, then the parts container.
     void netSerializeState(Packet& packet) override;
-    // Clients: the hum starts, fading in over a second.
+    // Clients: the hum starts, fading in over a second (not again at a later
+    // state copy).
     void netPostReplicate() override;
     // Clients: a squish at the hit unless it killed.
     void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
-    // The enemy's death, every enemy bullet gone, the server's satellite;
+    // The enemy's death, the hum's fade, every enemy bullet gone, the server's satellite;
     // clients: debris, bubbles, a bang and a shake.
     void local_onDeath(GameObject* killer) override;
 

@@ -111,6 +111,11 @@ void EditorConsoleCommands::editLevel(Console& console, const std::wstring& name
                                     &EditorConsoleCommands::beginEditing, userPath);
         if (!level) {
             console.printf(L"Level %s not opened: %s.", userPath.c_str(), reason.c_str());
+            // The user's copy comes first for good: say how to get past it.
+            if (OQA->pFileManager->exists(dataSetPath(name)))
+                console.printf(L"Move or delete that file to edit the data set's level %s again.", name.c_str());
+            else
+                console.printf(L"Move or delete that file to start level %s anew.", name.c_str());
             return;
         }
         source = userPath;
@@ -152,6 +157,16 @@ void EditorConsoleCommands::saveLevel(Console& console) {
         return;
     }
     const std::vector<uint8_t> bytes = LevelFile::write(level);
+    // What editlevel would refuse is not written: the old file stays. The
+    // check's copy is read as editlevel reads, with no level edited.
+    EditorLevel::theLevel = nullptr;
+    const std::wstring refusal =
+        LevelFile::whyRefused(bytes.data(), static_cast<int32_t>(bytes.size()), LevelFile::FOR_EDITING);
+    EditorLevel::theLevel = level;
+    if (!refusal.empty()) {
+        console.printf(L"Level not saved: %s (it could not be opened again).", refusal.c_str());
+        return;
+    }
     makeFolder(getUserDataFolder() + L"levels");
     const std::wstring path = userCopyPath(editedName);
     std::wstring reason;

@@ -1,8 +1,9 @@
 #pragma once
 // The debug console's way into the level editor: "editlevel <name>" opens a
-// level for editing as the top screen, "savelevel" writes it to the user's
-// copy, "closelevel" leaves it. The file is always named by the command,
-// never by anything typed into the level itself.
+// level for editing as the top screen (the user's copy, else the data set's,
+// else a new one), "savelevel" writes it to the user's copy unless editlevel
+// would refuse what it writes, "closelevel" leaves it. The file is always
+// named by the command, never by anything typed into the level itself.
 #include <string>
 
 class Console;

@@ -29,6 +29,12 @@ void LoopingSound::play(Sound* sound, const Vector& position, float rate, float 
     pChannel->start();
 }
 
+void LoopingSound::playFirstTime(Sound* sound, const Vector& position, float rate, float volume, double fadeIn) {
+    if (bStartedOnce) return;
+    bStartedOnce = true;
+    play(sound, position, rate, volume, fadeIn);
+}
+
 void LoopingSound::stop(double seconds) {
     if (!pChannel) return;
     // A started mixer channel outlives its handle and ends when the ramp reaches 0.

@@ -18,6 +18,8 @@ public:
 
     // The held play, or none.
     std::unique_ptr<SoundChannel> pChannel;
+    // playFirstTime has run.
+    bool bStartedOnce = false;
 
     LoopingSound();
     // Fades a held sound out over HANDOVER_FADE.
@@ -30,6 +32,10 @@ public:
     // ramping in over fadeIn seconds when above 0. A refused start still
     // holds its silent channel.
     void play(Sound* sound, const Vector& position, float rate, float volume, double fadeIn);
+    // play, the first time only in the handle's life: an owner's set-up that
+    // runs again (a state copy of an object this peer already has) neither
+    // restarts the sound nor brings back one that was stopped.
+    void playFirstTime(Sound* sound, const Vector& position, float rate, float volume, double fadeIn);
     // Ramps to silence over seconds and lets go.
     void stop(double seconds);
     // Lets go without touching the sound: a one-shot plays to its end.

@@ -1,6 +1,7 @@
 #include "game/framework/GameObject.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundChannel.h"
@@ -151,8 +152,15 @@ void GameObject::scheduleState(int32_t newState, double delay) { gotoState(newSt
 // --- Circles ----------------------------------------------------------------------
 
 void GameObject::registerCollisionCircles(OqaBase* list) {
+    std::vector<CollisionCircle*> unlisted;
     for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
-        if (CollisionCircle* circle = asLiveCircle(link)) list->appendChild(new CollisionCircleEntry(circle));
+        if (CollisionCircle* circle = asLiveCircle(link)) unlisted.push_back(circle);
+    // A state copy of an object this peer has runs its set-up again: a
+    // circle already listed keeps its one entry.
+    for (BasicLink* link = list->firstChild; link && !unlisted.empty(); link = link->next)
+        if (CollisionCircleEntry* entry = isLive(link) ? CollisionCircleEntry::from(link) : nullptr)
+            std::erase(unlisted, entry->circle.get());
+    for (CollisionCircle* circle : unlisted) list->appendChild(new CollisionCircleEntry(circle));
 }
 
 void GameObject::checkCrashCollisions() {

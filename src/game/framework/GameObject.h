@@ -85,7 +85,8 @@ public:
     // A state change after the delay on every peer.
     void scheduleState(int32_t newState, double delay);
 
-    // One new CollisionCircleEntry per live circle, in child order.
+    // One new CollisionCircleEntry per live circle not yet listed there, in
+    // child order: set-up run again (a state copy) adds none.
     void registerCollisionCircles(OqaBase* list);
     // Server only: each enabled circle against the controller's enemy
     // circles; the first swept hit sends local_onCrash.

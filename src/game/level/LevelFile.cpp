@@ -137,14 +137,15 @@ std::wstring LevelFile::check(EditorLevel* level, Purpose purpose) {
     return L"";
 }
 
-EditorLevel* LevelFile::read(const uint8_t* bytes, int32_t size, std::wstring* reason, Purpose purpose,
-                             void (*beforePostLoad)(EditorLevel* level), const std::wstring& fileName) {
+EditorLevel* LevelFile::readChecked(std::unique_ptr<LevelLoadPacket>& packetOut, const uint8_t* bytes, int32_t size,
+                                    std::wstring* reason, Purpose purpose) {
     reason->clear();
     if (size < 0 || size > MAX_FILE_SIZE) {
         *reason = L"file too large";
         return nullptr;
     }
-    LevelLoadPacket packet(4, size);
+    packetOut = std::make_unique<LevelLoadPacket>(4, size);
+    LevelLoadPacket& packet = *packetOut;
     packet.classFilter = &LevelFile::isLevelClass;
     if (size > 0) packet.doBytes(const_cast<uint8_t*>(bytes), size);
     packet.rewindToRead();
@@ -178,13 +179,29 @@ EditorLevel* LevelFile::read(const uint8_t* bytes, int32_t size, std::wstring* r
         *reason = problem;
         return nullptr;
     }
+    return level;
+}
+
+EditorLevel* LevelFile::read(const uint8_t* bytes, int32_t size, std::wstring* reason, Purpose purpose,
+                             void (*beforePostLoad)(EditorLevel* level), const std::wstring& fileName) {
+    std::unique_ptr<LevelLoadPacket> packet;
+    EditorLevel* level = readChecked(packet, bytes, size, reason, purpose);
+    if (!level) return nullptr;
     // A level is whole without what follows it; what follows is reported, not read.
-    if (const int32_t trailing = packet.remaining(); trailing > 0)
+    if (const int32_t trailing = packet->remaining(); trailing > 0)
         OQA_LOG(L"WARNING: Level file %s has %d bytes after the level; they are ignored.",
                 fileName.empty() ? L"level bytes" : fileName.c_str(), trailing);
     if (beforePostLoad) beforePostLoad(level);
-    packet.finishRead();
+    packet->finishRead();
     return level;
+}
+
+std::wstring LevelFile::whyRefused(const uint8_t* bytes, int32_t size, Purpose purpose) {
+    std::unique_ptr<LevelLoadPacket> packet;
+    std::wstring reason;
+    // Read and checked only: no post-load step runs, and the whole tree goes.
+    delete readChecked(packet, bytes, size, &reason, purpose);
+    return reason;
 }
 
 EditorLevel* LevelFile::load(const std::wstring& path, std::wstring* reason, Purpose purpose,

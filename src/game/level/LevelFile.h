@@ -8,10 +8,12 @@
 // 0 and up and each used once, terrains with columns, a rail that moves. A refused
 // level is deleted with everything read and its reason reported.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class EditorLevel;
+class LevelLoadPacket;
 class RuntimeClass;
 
 class LevelFile {
@@ -38,11 +40,20 @@ public:
     // entry that does not read or inflate, is a reason too.
     static EditorLevel* load(const std::wstring& path, std::wstring* reason, Purpose purpose = FOR_PLAY,
                              void (*beforePostLoad)(EditorLevel* level) = nullptr);
-    // The level-file bytes of a level (for tests and tools).
+    // Why read would refuse the bytes, or an empty text; what it reads is
+    // deleted unfinished (no post-load hook runs). A save checks with it.
+    static std::wstring whyRefused(const uint8_t* bytes, int32_t size, Purpose purpose);
+    // The level-file bytes of a level (for tests, tools and the editor's save).
     static std::vector<uint8_t> write(EditorLevel* level);
 
     // The classes a level file may build: the level only as the first object.
     static bool isLevelClass(const RuntimeClass* record, int32_t index);
     // The reason a read level is not proper, or an empty text.
     static std::wstring check(EditorLevel* level, Purpose purpose);
+
+private:
+    // read's reading and checks, before the trailing bytes and the post-load
+    // hooks; the packet is made here and holds what the hooks need.
+    static EditorLevel* readChecked(std::unique_ptr<LevelLoadPacket>& packet, const uint8_t* bytes, int32_t size,
+                                    std::wstring* reason, Purpose purpose);
 };

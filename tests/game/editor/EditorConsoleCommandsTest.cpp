@@ -1,22 +1,33 @@
 // The console commands that open, save and close a level for editing: where
-// the level comes from, the names and states refused, and a save that keeps
-// the old file when it cannot be written.
+// the level comes from, the names and states refused, a save that keeps the
+// old file when it cannot be written or would not open again, and the way
+// back from a user's copy that does not open.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/object/RuntimeClassManager.h"
+#include "engine/core/property/PropertyClass.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Console.h"
+#include "engine/gfx/Texture.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/editor/ContextEditor.h"
 #include "game/editor/EditorConsoleCommands.h"
+#include "game/editor/PropertyWidgetClass.h"
 #include "game/level/EditorHelperCircle.h"
 #include "game/level/EditorLevel.h"
+#include "game/level/EditorObject.h"
+#include "game/level/EditorTentacle.h"
 #include "game/level/LevelFile.h"
+#include "menu/GUIthemeMinimal.h"
 #include "platform/WideText.h"
 #include "support/EditWorld.h"
 #include "support/TempHome.h"
@@ -29,6 +40,8 @@ struct EditCmdRig {
     EditWorld world{false};
     LevelPictures pictures;
     std::unique_ptr<Console> console{new Console()};
+    std::vector<std::unique_ptr<Texture>> rowFrames;
+    std::unique_ptr<GUIthemeMinimal> rowTheme;
 
     EditCmdRig() {
         // A new level's default objects name the data set's pictures.
@@ -38,9 +51,31 @@ struct EditCmdRig {
     ~EditCmdRig() {
         if (EditorLevel::theLevel) run(L"closelevel");
         OQA->pConsole = nullptr;
+        world.rig.global->themeMinimal = nullptr;
     }
     void run(const std::wstring& line) { console->executeCommand(line); }
     std::string lastLine() const { return console->lines.empty() ? "" : wideToUtf8(console->lines.back()); }
+    std::string lineBeforeLast() const {
+        return console->lines.size() < 2 ? "" : wideToUtf8(console->lines[console->lines.size() - 2]);
+    }
+    // What Ctrl+X on the class's row of the F1 list does, the pointer at (100, 50).
+    bool placeFromClassList(RuntimeClass* record) {
+        if (!rowTheme) {
+            // The list's rows are drawn in the minimal theme.
+            // (Their frames are there as the manifest's quads, the pictures not.)
+            for (const wchar_t* name : {L"gui-invisible", L"gui-minimal-generic"})
+                if (!OQA->pResourceManager->find(name, false)) {
+                    rowFrames.push_back(std::make_unique<Texture>(16, 16, 0));
+                    OQA->pResourceManager->addResource(name, rowFrames.back().get());
+                }
+            rowTheme = std::make_unique<GUIthemeMinimal>();
+            world.rig.global->themeMinimal = rowTheme.get();
+        }
+        EditorLevel::theLevel->pointerPos = Vector(100.0f, 50.0f, 0.0f);
+        PropertyClass row(record->name, 0, record);
+        auto widget = std::make_unique<PropertyWidgetClass>(&row);
+        return widget->placePrototype();
+    }
     std::string userCopy(const std::string& name) const {
         return world.rig.user.logged.home.userDataFolder() + "levels/" + name + ".lev";
     }
@@ -201,7 +236,8 @@ TEST(EditorConsoleCommands, DamagedUserCopyIsRefusedUntouched) {
         std::filesystem::create_directories(std::filesystem::path(rig.userCopy("water")).parent_path());
         writeFileBytes(rig.userCopy("water"), c.bytes);
         rig.run(L"editlevel water");
-        EXPECT_EQ(rig.lastLine(), "Level " + rig.userCopy("water") + " not opened: " + c.reason + ".");
+        EXPECT_EQ(rig.lineBeforeLast(), "Level " + rig.userCopy("water") + " not opened: " + c.reason + ".");
+        EXPECT_EQ(rig.lastLine(), "Move or delete that file to edit the data set's level water again.");
         EXPECT_EQ(EditorLevel::theLevel, nullptr);
         EXPECT_EQ(rig.world.stack->getActive(), nullptr);
         EXPECT_EQ(readFileBytes(rig.userCopy("water")), c.bytes);
@@ -263,4 +299,100 @@ TEST(EditorConsoleCommands, CameraWhereTheEditorKeptIt) {
     EXPECT_EQ(eye.x, 120.0f);
     EXPECT_EQ(eye.y, -40.0f);
     EXPECT_EQ(eye.z, -300.0f);
+}
+
+// A user's copy that does not open names the way back: without it the data
+// set's level opens, or a new one where the data set has none.
+TEST(EditorConsoleCommands, UnopenableUserCopySaysHowToGetBack) {
+    struct Case {
+        bool bDataSet;
+        const char* hint;
+        const char* opensAfter;
+    };
+    const Case cases[] = {
+        {true, "Move or delete that file to edit the data set's level water again.", "./levels/water.lev"},
+        {false, "Move or delete that file to start level water anew.", "a new level"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opensAfter);
+        EditCmdRig rig;
+        if (c.bDataSet) rig.writeDataSetWater();
+        std::filesystem::create_directories(std::filesystem::path(rig.userCopy("water")).parent_path());
+        writeFileBytes(rig.userCopy("water"), "damaged");
+        rig.run(L"editlevel water");
+        EXPECT_EQ(rig.lastLine(), c.hint);
+        std::filesystem::remove(rig.userCopy("water"));
+        rig.run(L"editlevel water");
+        EXPECT_EQ(rig.lastLine(), std::string("Editing level water from ") + c.opensAfter + ".");
+    }
+}
+
+// A placed tentacle has no path, which the editor refuses to open: the save
+// says so and the user's copy keeps its bytes; once the tentacle has gone,
+// the level saves again.
+TEST(EditorConsoleCommands, SaveRefusesWhatWouldNotOpenAndKeepsTheOldFile) {
+    EditCmdRig rig;
+    rig.writeDataSetWater();
+    rig.run(L"editlevel water");
+    rig.run(L"savelevel");
+    const std::string path = rig.userCopy("water");
+    const std::string before = readFileBytes(path);
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(rig.placeFromClassList(&EditorTentacle::classRecord));
+    rig.run(L"savelevel");
+    EXPECT_EQ(rig.lastLine(), "Level not saved: tentacle without a path (it could not be opened again).");
+    EXPECT_EQ(readFileBytes(path), before);
+    // The level is still edited, the tentacle in it.
+    ASSERT_NE(EditorLevel::theLevel, nullptr);
+    rig.run(L"closelevel");
+    rig.run(L"editlevel water");
+    EXPECT_EQ(rig.lastLine(), "Editing level water from " + path + ".");
+}
+
+// Every class the F1 list offers, placed as Ctrl+X places it in the data
+// set's water level, then saved, closed and opened again: what was saved
+// opens from the user's copy; what was not saved names its reason and
+// leaves no file. Three classes need more than a placing gives them.
+TEST(EditorConsoleCommands, EveryListedClassPlacedSavesOnlyWhatOpensAgain) {
+    EditCmdRig rig;
+    rig.writeDataSetWater();
+    const std::string path = rig.userCopy("water");
+    RuntimeClassManager::getInstance()->buildClassArray();
+    const std::vector<RuntimeClass*> records = RuntimeClassManager::getInstance()->classArray;
+    int listed = 0, placed = 0;
+    std::map<std::string, std::string> refused;
+    for (RuntimeClass* record : records) {
+        if (!record->isDerivedFrom(&EditorObject::classRecord)) continue;
+        ++listed;
+        SCOPED_TRACE(wideToUtf8(record->name));
+        std::filesystem::remove(path);
+        rig.run(L"editlevel water");
+        ASSERT_NE(EditorLevel::theLevel, nullptr);
+        if (rig.placeFromClassList(record)) ++placed;
+        rig.run(L"savelevel");
+        const std::string said = rig.lastLine();
+        rig.run(L"closelevel");
+        rig.run(L"editlevel water");
+        if (said.rfind("Level saved: " + path + " (", 0) == 0) {
+            EXPECT_EQ(rig.lastLine(), "Editing level water from " + path + ".");
+        } else {
+            const std::string head = "Level not saved: ", tail = " (it could not be opened again).";
+            ASSERT_EQ(said.rfind(head, 0), 0u) << said;
+            ASSERT_GT(said.size(), head.size() + tail.size());
+            EXPECT_EQ(said.substr(said.size() - tail.size()), tail);
+            refused[wideToUtf8(record->name)] = said.substr(head.size(), said.size() - head.size() - tail.size());
+            EXPECT_FALSE(std::filesystem::exists(path));
+            EXPECT_EQ(rig.lastLine(), "Editing level water from ./levels/water.lev.");
+        }
+        rig.run(L"closelevel");
+        EXPECT_EQ(EditorLevel::theLevel, nullptr);
+    }
+    EXPECT_GE(listed, 59);
+    EXPECT_EQ(placed, listed);
+    const std::map<std::string, std::string> expected = {
+        {"_08973297", "tentacle without a path"},
+        {"_f1d85725", "cave plant without a stem path"},
+        {"_f8c7fdfc", "terrain without segments"},
+    };
+    EXPECT_EQ(refused, expected);
 }

@@ -30,21 +30,6 @@ MixerChannel* loopChannel(const LoopingSound& loop) {
     return loop.pChannel ? loopMixer()->findChannel(loop.pChannel->channelId) : nullptr;
 }
 
-// Runs the mix for that many seconds of output, as the device would, then
-// drops the channels that finished.
-void loopMixSeconds(double seconds) {
-    Mixer* m = loopMixer();
-    const int frames = static_cast<int>(seconds * m->obtained.freq);
-    std::vector<uint8_t> out(static_cast<size_t>(m->obtained.samples) * 2 * static_cast<size_t>(m->bytesPerSample));
-    for (int done = 0; done < frames; done += m->obtained.samples) {
-        const int n = std::min<int>(m->obtained.samples, frames - done);
-        SDL_LockAudio();
-        m->mix(out.data(), n * 2 * m->bytesPerSample);
-        SDL_UnlockAudio();
-    }
-    m->collectFinishedChannels();
-}
-
 // Output frames of a ramp of that many seconds.
 int loopRampFrames(double seconds) { return static_cast<int>(seconds * loopMixer()->obtained.freq); }
 
@@ -154,13 +139,13 @@ TEST_F(LoopingSoundTest, OwnersDeletionFadesTheLoopOut) {
     auto loop = std::make_unique<LoopingSound>();
     loop->play(hum, Vector(), 1.0f, 1.0f, 0.0);
     const int id = loop->pChannel->channelId;
-    loopMixSeconds(1.0);
+    rig.mixSeconds(1.0);
     ASSERT_NE(loopMixer()->findChannel(id), nullptr) << "a loop plays on";
     loop.reset();
-    loopMixSeconds(0.2);
+    rig.mixSeconds(0.2);
     ASSERT_NE(loopMixer()->findChannel(id), nullptr) << "no cut";
     EXPECT_GT(loopMixer()->findChannel(id)->volume, 0.0f);
-    loopMixSeconds(0.1);
+    rig.mixSeconds(0.1);
     EXPECT_EQ(loopMixer()->findChannel(id), nullptr);
 }
 
@@ -179,7 +164,7 @@ TEST_F(LoopingSoundTest, ReleaseLetsAOneShotFinishAndNothingActsAfterStop) {
     ASSERT_NE(played, nullptr);
     EXPECT_FLOAT_EQ(played->volume, 1000.0f);
     EXPECT_EQ(played->volumeRampLeft, 0);
-    loopMixSeconds(3.0);
+    rig.mixSeconds(3.0);
     EXPECT_EQ(loopMixer()->findChannel(id), nullptr) << "ended by itself";
 
     // stop(1.0) fades over a second; later calls do nothing.
@@ -201,6 +186,24 @@ TEST_F(LoopingSoundTest, ReleaseLetsAOneShotFinishAndNothingActsAfterStop) {
     EXPECT_FLOAT_EQ(fading->volumeStep, step);
     EXPECT_FLOAT_EQ(fading->pan, pan);
     EXPECT_FALSE(stopped.isPlaying());
+}
+
+// playFirstTime starts once in the handle's life: a second call (an owner's
+// set-up run again) keeps the play, and after a stop it starts nothing.
+TEST_F(LoopingSoundTest, PlayFirstTimeStartsOnce) {
+    LoopingSound loop;
+    loop.playFirstTime(hum, Vector(), 1.0f, 1.0f, 1.0);
+    ASSERT_NE(loop.pChannel, nullptr);
+    const int id = loop.pChannel->channelId;
+    loop.playFirstTime(hum, Vector(), 1.0f, 1.0f, 1.0);
+    ASSERT_NE(loop.pChannel, nullptr);
+    EXPECT_EQ(loop.pChannel->channelId, id);
+    EXPECT_EQ(rig.soundStarts(hum), 1);
+    loop.stop(LoopingSound::HANDOVER_FADE);
+    loop.playFirstTime(hum, Vector(), 1.0f, 1.0f, 1.0);
+    EXPECT_EQ(loop.pChannel, nullptr);
+    rig.mixSeconds(0.3);
+    EXPECT_EQ(rig.soundStarts(hum), 0);
 }
 
 // Play and setPosition with the flag pan from the world position, divided by
