@@ -93,8 +93,9 @@ TEST(PerSecondBounds, ServerMessageFloodIsBoundedOnTheClient) {
     const int received = static_cast<int>(game.client->rpcReceived[AddSystemMessageRPC::classRecord.index]);
     std::printf("[ messages ] %d received, %d shown; the log grew by %zu bytes\n", received, shown, log.size());
     EXPECT_GE(received, 7000);
-    EXPECT_GE(shown, MyRootObject::SYSTEMMESSAGESPERSECOND);
-    EXPECT_LE(shown, 3 * MyRootObject::SYSTEMMESSAGESPERSECOND);
+    // Eight a second: a second and a half of flood spans two or three windows.
+    EXPECT_GE(shown, 8);
+    EXPECT_LE(shown, 24);
     EXPECT_GE(countLines(log, "more messages from the server not shown."), 1);
     EXPECT_LT(log.size(), 16u * 1024u);
     EXPECT_EQ(game.client->exitReason, NetRole::EXIT_NONE);
