@@ -458,24 +458,13 @@ TEST(NetRole, HandlersAreHandedTheSenderOfThePacketTheyRunFor) {
 
 namespace {
 
-// Counts the runs of its handler, whichever rule's record made them.
-class RuleWatch : public OqaBase {
-    OQA_DECLARE_CLASS();
-
-public:
-    int runs = 0;
-    void local_run() { ++runs; }
-};
-
-OQA_IMPLEMENT_CLASS(RuleWatch, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(RuleWatch))
-
 // One record per rule a registry row can give.
 constexpr int kRequest = RPC::RUNS_ON_SERVER | RPC::CALLABLE_FROM_CLIENT;
-OQA_RPC(RuleServerOnlyRPC, RuleWatch, local_run, 0x5eed0201, RPC::RUNS_ON_SERVER);
-OQA_RPC(RuleOwnerOnlyRPC, RuleWatch, local_run, 0x5eed0202, kRequest | RPC::OWNER_ONLY);
-OQA_RPC(RulePlayersOnlyRPC, RuleWatch, local_run, 0x5eed0203, kRequest | RPC::PLAYERS_ONLY);
-OQA_RPC(RuleTwiceASecondRPC, RuleWatch, local_run, 0x5eed0204, kRequest | RPC::perSecond(2));
-OQA_RPC(RuleAnyClientRPC, RuleWatch, local_run, 0x5eed0205, kRequest);
+OQA_RPC(RuleServerOnlyRPC, SenderWatch, local_note, 0x5eed0a01, RPC::RUNS_ON_SERVER);
+OQA_RPC(RuleOwnerOnlyRPC, SenderWatch, local_note, 0x5eed0a02, kRequest | RPC::OWNER_ONLY);
+OQA_RPC(RulePlayersOnlyRPC, SenderWatch, local_note, 0x5eed0a03, kRequest | RPC::PLAYERS_ONLY);
+OQA_RPC(RuleTwiceASecondRPC, SenderWatch, local_note, 0x5eed0a04, kRequest | RPC::perSecond(2));
+OQA_RPC(RuleAnyClientRPC, SenderWatch, local_note, 0x5eed0a05, kRequest);
 
 }  // namespace
 
@@ -486,7 +475,7 @@ OQA_RPC(RuleAnyClientRPC, RuleWatch, local_run, 0x5eed0205, kRequest);
 TEST(NetRole, TheRulesOfACallAreItsRegistryRowsFlags) {
     struct Case {
         const char* name;
-        std::function<void(NetRole*, RuleWatch*, Packet*)> write;
+        std::function<void(NetRole*, SenderWatch*, Packet*)> write;
         int runs;
         // The line of each refused copy, and how many the three packets write.
         const char* line;
@@ -495,27 +484,27 @@ TEST(NetRole, TheRulesOfACallAreItsRegistryRowsFlags) {
         int counted;
     };
     auto writer = [](auto makeCall) {
-        return [makeCall](NetRole* server, RuleWatch* watch, Packet* payload) {
+        return [makeCall](NetRole* server, SenderWatch* watch, Packet* payload) {
             auto call = makeCall(watch);
             server->queueRPC(&call, payload);
         };
     };
     const Case cases[] = {
-        {"clients may not make it", writer([](RuleWatch* w) { return RuleServerOnlyRPC(w); }), 0,
+        {"clients may not make it", writer([](SenderWatch* w) { return RuleServerOnlyRPC(w); }), 0,
          "with the rest of its packet: clients may not request it.", 3, 0},
-        {"owner only", writer([](RuleWatch* w) { return RuleOwnerOnlyRPC(w); }), 0,
-         "local_run |   Ignored: connection 287454020 does not own the target.", 9, 6},
-        {"players only", writer([](RuleWatch* w) { return RulePlayersOnlyRPC(w); }), 0,
-         "local_run |   Request from a connection without a player dropped.", 9, 6},
-        {"twice a second", writer([](RuleWatch* w) { return RuleTwiceASecondRPC(w); }), 2, "", 0, 0},
-        {"any client", writer([](RuleWatch* w) { return RuleAnyClientRPC(w); }), 15, "", 0, 0},
+        {"owner only", writer([](SenderWatch* w) { return RuleOwnerOnlyRPC(w); }), 0,
+         "local_note |   Ignored: connection 287454020 does not own the target.", 9, 6},
+        {"players only", writer([](SenderWatch* w) { return RulePlayersOnlyRPC(w); }), 0,
+         "local_note |   Request from a connection without a player dropped.", 9, 6},
+        {"twice a second", writer([](SenderWatch* w) { return RuleTwiceASecondRPC(w); }), 2, "", 0, 0},
+        {"any client", writer([](SenderWatch* w) { return RuleAnyClientRPC(w); }), 15, "", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RolePair::Options options;
         options.bLog = true;
         RolePair pair(options);
-        RuleWatch* watch = new RuleWatch();
+        SenderWatch* watch = new SenderWatch();
         RolePair::as(pair.server, [&] {
             pair.server->registerObject(watch, 0);
             pair.server->root->addChild(watch);
@@ -533,7 +522,7 @@ TEST(NetRole, TheRulesOfACallAreItsRegistryRowsFlags) {
             EXPECT_FALSE(payload->hasError());
             EXPECT_NE(pair.server->findNodeByUID(0x11223344u), nullptr) << "the peer plays on";
         }
-        EXPECT_EQ(watch->runs, c.runs);
+        EXPECT_EQ(watch->seen.size(), static_cast<size_t>(c.runs));
         const std::string log = pair.readLog();
         if (*c.line) {
             size_t lines = 0;
