@@ -175,7 +175,7 @@ inline const char* deliverToClient(GameClient* client, const uint8_t* data, size
     *malformed = packet->hasError();
     if (*malformed != (client->exitReason == NetRole::EXIT_MALFORMED))
         return "a client did not end its game for a malformed packet";
-    if (client->senderConnectionID != -1) return "a sender is recorded after the packet";
+    if (client->isExecutingPacket()) return "a packet is still being executed after it";
     return nullptr;
 }
 
@@ -214,7 +214,7 @@ inline const char* runRoleReader(Stage& stage, const uint8_t* data, size_t size,
             bMalformed = !bTaken;
             if (bTaken == packet->hasError()) return "the packet's error flag disagrees with the role";
             if (bMalformed != (server->drops == 1)) return "a server did not drop the node of a malformed packet";
-            if (server->senderConnectionID != -1) return "a sender is recorded after the packet";
+            if (server->isExecutingPacket()) return "a packet is still being executed after it";
             break;
         }
         case OBJECT_GRAPH: {

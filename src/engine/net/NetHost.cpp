@@ -16,6 +16,7 @@
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
 #include "engine/net/OqaNetwork.h"
+#include "engine/net/ReceivedPacket.h"
 #include "platform/Md5.h"
 #include "platform/NetAddress.h"
 #include "platform/ProgramRandom.h"
@@ -147,17 +148,25 @@ void NetHost::service() {
     logLimiter->flush(now);
 }
 
-NetHost::LogVerdict NetHost::askLogLimiter(const NetAddress& source) {
-    return logLimiter->allow(source, OqaNetwork::now()) ? LOGWRITES : LOGHELDBACK;
+std::unique_ptr<ReceivedPacket> NetHost::receiveFrom(Packet* packet, Node* node, uint64_t number) {
+    return std::make_unique<ReceivedPacket>(packet, packet->address, node, number, logLimiter, OqaNetwork::now());
 }
 
 bool NetHost::logsAbout(const NetAddress& source) {
-    if (logVerdict == LOGUNASKED) logVerdict = askLogLimiter(source);
-    return logVerdict == LOGWRITES;
+    OQA_ASSERT(datagram && datagram->getSource() == source);
+    return !datagram || datagram->logs();
 }
 
 void NetHost::serviceInPacket(Packet* packet) {
     if (packet->remaining() < 4) return;
+    // Every line below is about this datagram: they are paid from its budget.
+    const std::unique_ptr<ReceivedPacket> context = receiveFrom(packet, nullptr, ++datagramsReceived);
+    struct Servicing {
+        ReceivedPacket*& slot;
+        ReceivedPacket* outer;
+        ~Servicing() { slot = outer; }
+    } servicing{datagram, datagram};
+    datagram = context.get();
     uint32_t first = 0;
     doRaw32(packet, &first);
     if (first == DATAGRAMMARKER)
@@ -192,8 +201,6 @@ double minimumVersion() { return std::wcstod(kMinimumVersion, nullptr); }
 
 void NetHost::serviceInPacketSpecial(Packet* packet) {
     const NetAddress source = packet->address;
-    // Every line below is about this datagram, so they are limited together.
-    logVerdict = LOGUNASKED;
     if (packet->remaining() < 4) {
         if (logsAbout(source))
             OQA_LOG(L"WARNING: dropped a datagram without its type from %s.", source.toString().c_str());
@@ -726,7 +733,6 @@ void NetHost::sendFragment(Packet* payload, Node* node, int32_t offset, int32_t 
 
 void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
     const NetAddress source = packet->address;
-    logVerdict = LOGUNASKED;
     // The node with that UID at that IP.
     Node* node = nullptr;
     for (BasicLink* link = nodes.firstChild; link && !node; link = link->next) {

@@ -37,6 +37,7 @@
 // fill the game, and players behind one address get theirs one after another
 // (a withheld CONNECT is not answered: the client asks again).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <vector>
@@ -49,6 +50,7 @@ class DatagramLogLimiter;
 class NetConnection;
 class Node;
 class Packet;
+class ReceivedPacket;
 
 class NetHost : public OqaBase {
 public:
@@ -176,16 +178,17 @@ public:
     static std::wstring getText(int stringID);
 
 protected:
-    // Whether a datagram, or a payload, may write its log lines: asked of the
-    // limiter at its first line, then the same for its other lines.
-    enum LogVerdict : int8_t { LOGUNASKED, LOGWRITES, LOGHELDBACK };
-    // The verdict of the limiter that holds every line about what a source
-    // sent, one per host: asked once per datagram or payload from the source.
-    LogVerdict askLogLimiter(const NetAddress& source);
+    // The context of a datagram or payload from a peer (the node may be
+    // NULL): its lines are held to the source's share of the host's limiter,
+    // which holds every line about what a source sent.
+    std::unique_ptr<ReceivedPacket> receiveFrom(Packet* packet, Node* node, uint64_t number);
 
 private:
     DatagramLogLimiter* logLimiter;
-    LogVerdict logVerdict = LOGUNASKED;
+    // The datagram being serviced (serviceInPacket), or NULL, and the
+    // number of the last one.
+    ReceivedPacket* datagram = nullptr;
+    uint64_t datagramsReceived = 0;
     // Keys the cookies; drawn at the first use (the host UID is drawn from
     // the same source first), never sent.
     uint32_t cookieSecret[4] = {};
@@ -214,6 +217,8 @@ private:
     };
     std::vector<SeatWait> seatWaits;
 
+    // Whether one more line about the datagram being serviced, from the
+    // source, may be written: paid from its budget (ReceivedPacket::logs).
     bool logsAbout(const NetAddress& source);
     // A connection-level datagram with its fields written by `fields`.
     template <class Fields>

@@ -25,6 +25,7 @@
 #include "engine/net/NetRecorder.h"
 #include "engine/net/Node.h"
 #include "engine/net/OqaNetwork.h"
+#include "engine/net/ReceivedPacket.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
 
@@ -36,8 +37,8 @@ constexpr size_t kMapBuckets = 193;
 constexpr double kMaxMissedTicks = 100;
 // The error a packet is marked with when it contradicts this peer's world.
 const wchar_t* const kDiverged = L"inconsistent with this peer's world";
-// Lines a peer's packet writes about itself before the rest are only counted.
-constexpr int32_t kLinesPerPacket = 3;
+// Seconds after which a quiet sender's call counts are forgotten.
+constexpr double kSenderPaceForget = 30.0;
 
 const wchar_t* commandName(RoleCommand code) {
     switch (code) {
@@ -174,7 +175,7 @@ bool NetRole::registerObject(OqaBase* o, int32_t uid) {
         return false;
     }
     // Everything a client registers comes from its server.
-    if (!bServer || executingPacket) {
+    if (!bServer || executing) {
         if (const RuntimeClass* full = findFullClass(o->getRuntimeClass())) {
             refuseOutsideRegistration(classLimitReason(full));
             return false;
@@ -197,14 +198,14 @@ void NetRole::refuseDuplicateUID(int32_t uid, bool bHandedOut) {
     // A client's UIDs and its counter all come from the server; a packet's
     // UIDs come from its sender, and a restored state sets the counter too.
     // Only a client cannot move the server's counter.
-    const bool bOutside = !bServer || (executingPacket && !(bHandedOut && bExecutingFromClient));
+    const bool bOutside = !bServer || (executing && !(bHandedOut && executing->isFromPeer()));
     if (!bOutside) OQA_FATAL(L"duplicate object UID %d", uid);
     refuseOutsideRegistration(reason);
 }
 
 void NetRole::refuseOutsideRegistration(const std::wstring& reason) {
-    if (executingPacket) {
-        failPacket(executingPacket, reason);
+    if (executing) {
+        failPacket(executing->getPacket(), reason);
         return;
     }
     OQA_LOG(L"Leaving the game: the server's world is inconsistent (%s).", reason.c_str());
@@ -398,20 +399,18 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
     OQA_ASSERT(!packet->bWriting);
     RoleScope scope(this);
     commandError.clear();
-    const bool bFromClient = bFromPeer && bServer;
-    // What the handlers may ask about the packet, kept for nested packets.
-    Packet* const outerPacket = executingPacket;
-    const bool bOuterFromClient = bExecutingFromClient;
-    const int64_t outerSender = senderConnectionID;
-    const SenderLog outerLog = senderLog;
     if (bFromPeer && netRecorder) netRecorder->recordPacket(packet);
-    const uint64_t outerNumber = executingPacketNumber;
-    executingPacket = packet;
-    executingPacketNumber = ++executedPackets;
-    bExecutingFromClient = bFromClient;
-    senderLog = SenderLog();
-    senderLog.bFromPeer = bFromPeer;
-    senderConnectionID = bFromClient && packet->sender ? int64_t{packet->sender->nodeUID} : -1;
+    // What the commands and the handlers learn of the packet, and its budget.
+    const uint64_t number = ++executedPackets;
+    std::unique_ptr<ReceivedPacket> context =
+        bFromPeer ? receiveFrom(packet, packet->sender, number) : std::make_unique<ReceivedPacket>(packet, number);
+    ReceivedPacket& from = *context;
+    struct Executing {
+        ReceivedPacket*& slot;
+        ReceivedPacket* outer;
+        ~Executing() { slot = outer; }
+    } executingScope{executing, executing};
+    executing = &from;
 
     {
         // What the commands make is charged to the packets, until it goes.
@@ -420,43 +419,40 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
             uint8_t code = 0;
             packet->doBits(&code, 2);
             if (packet->hasError()) break;
-            if (!processCommand(static_cast<RoleCommand>(code), packet, bFromClient)) break;
+            if (!processCommand(static_cast<RoleCommand>(code), from)) break;
         }
         if (!packet->hasError()) checkObjectCap(packet);
     }
 
-    executingPacket = outerPacket;
-    executingPacketNumber = outerNumber;
-    bExecutingFromClient = bOuterFromClient;
-    senderConnectionID = outerSender;
+    executing = executingScope.outer;
     const bool bAccepted = !packet->hasError();
-    if (!bAccepted) rejectPacket(packet, bFromPeer);
-    // The packet's lines held back, in one line.
-    if (senderLog.held > 0)
-        OQA_LOG(L"WARNING: ... and %d more lines about the packet from %s.", static_cast<int>(senderLog.held),
-                packet->address.toString().c_str());
-    senderLog = outerLog;
+    if (!bAccepted) rejectPacket(from);
     return bAccepted;
 }
 
-bool NetRole::processCommand(RoleCommand code, Packet* packet, bool bFromClient) {
-    if (bFromClient && code != RoleCommand::RPC) {
+bool NetRole::processCommand(RoleCommand code, ReceivedPacket& from) {
+    Packet* packet = from.getPacket();
+    if (from.isFromPeer() && bServer && code != RoleCommand::RPC) {
         // The rest of the packet cannot be told apart from this command.
-        if (logsAboutSender())
+        if (from.logs())
             OQA_LOG(
                 L"Dropped %s from the client at %s with the rest of its packet: clients may only make remote "
                 L"calls.",
-                commandName(code), packet->address.toString().c_str());
+                commandName(code), from.getSource().toString().c_str());
         return false;
     }
     switch (code) {
         case RoleCommand::SPAWNOBJ: return spawnObject(packet, false);
         case RoleCommand::SPAWNNAMED: return spawnObject(packet, true);
         case RoleCommand::COPYOBJ: return copyObject(packet);
-        case RoleCommand::RPC: return executeCall(packet, bFromClient);
+        case RoleCommand::RPC: return executeCall(from);
     }
     return false;
 }
+
+bool NetRole::ownsTarget(OqaBase*, uint32_t) { return false; }
+
+bool NetRole::hasPlayerRecord(uint32_t) { return false; }
 
 bool NetRole::spawnObject(Packet* packet, bool bNamed) {
     RuntimeClass* record = nullptr;
@@ -528,7 +524,8 @@ bool NetRole::copyObject(Packet* packet) {
     return true;
 }
 
-bool NetRole::executeCall(Packet* packet, bool bFromClient) {
+bool NetRole::executeCall(ReceivedPacket& from) {
+    Packet* packet = from.getPacket();
     RuntimeClass* record = nullptr;
     packet->doClassID(&record);
     if (packet->hasError()) return false;
@@ -548,6 +545,7 @@ bool NetRole::executeCall(Packet* packet, bool bFromClient) {
         const RuntimeClass* record;
         std::unique_ptr<RPC>& call;
         ~GiveBack() {
+            call->received = nullptr;
             std::unique_ptr<RPC>& slot = spares[record];
             if (!slot) slot = std::move(call);
         }
@@ -559,24 +557,73 @@ bool NetRole::executeCall(Packet* packet, bool bFromClient) {
         failPacket(packet, formatString(L"Remote call %s without a target.", record->name.c_str()));
         return false;
     }
-    if (bFromClient && !call->bCallableFromClient) {
+    if (from.isFromPeer() && bServer && !call->bCallableFromClient) {
         // As with the other commands a client may not send: what follows in
         // the packet (often the same call again) goes with it.
-        if (logsAboutSender())
+        if (from.logs())
             OQA_LOG(
                 L"Dropped the remote call %s from the client at %s with the rest of its packet: clients may not "
                 L"request it.",
-                record->name.c_str(), packet->address.toString().c_str());
+                record->name.c_str(), from.getSource().toString().c_str());
         return false;
     }
+    if (from.isFromPeer() && bServer && !isCallTaken(*call, from)) return true;
+    call->received = &from;
     call->executeLocally();
     // A handler may have refused the command (refuseCommand).
     return !packet->hasError();
 }
 
+bool NetRole::isCallTaken(const RPC& call, ReceivedPacket& from) {
+    const RuntimeClass* record = call.getRuntimeClass();
+    const int64_t sender = from.getSenderID();
+    // A payload handed over without a node has no sender to judge; every
+    // payload from the network comes with its node.
+    if (sender < 0) return true;
+    // Whom the call may come from.
+    if (call.bOwnerOnly && !ownsTarget(call.target, static_cast<uint32_t>(sender))) {
+        ReceivedPacket::line(&from, call.getHandlerName(),
+                             formatString(L"Ignored: connection %lld does not own the target.",
+                                          static_cast<long long>(sender)));
+        return false;
+    }
+    if (call.bPlayersOnly && !hasPlayerRecord(static_cast<uint32_t>(sender))) {
+        ReceivedPacket::line(&from, call.getHandlerName(), L"Request from a connection without a player dropped.");
+        return false;
+    }
+    // How often: a sender's calls past the record's bound wait for its next second.
+    if (call.maxPerSecond > 0) {
+        SenderPace& pace = senderPaces[static_cast<uint32_t>(sender)];
+        const double now = OqaNetwork::now();
+        pace.lastHeard = now;
+        PerSecondAllowance& allowance = pace.calls.try_emplace(record, call.maxPerSecond).first->second;
+        if (!allowance.take(now)) {
+            pace.report.take(now);
+            return false;
+        }
+    }
+    return true;
+}
+
+void NetRole::reportSenderPaces(double now) {
+    for (auto entry = senderPaces.begin(); entry != senderPaces.end();) {
+        SenderPace& pace = entry->second;
+        if (const int64_t dropped = pace.report.takeDueRefusals(now)) {
+            const Node* node = findNodeByUID(entry->first);
+            OQA_LOG(L"WARNING: dropped %lld requests of connection %u (%s) past what a player makes a second.",
+                    static_cast<long long>(dropped), static_cast<unsigned>(entry->first),
+                    node ? node->address.toString().c_str() : L"gone");
+        }
+        if (pace.report.getUntoldRefusals() == 0 && now > pace.lastHeard + kSenderPaceForget)
+            entry = senderPaces.erase(entry);
+        else
+            ++entry;
+    }
+}
+
 bool NetRole::refuseCommand(const wchar_t* reason) {
-    if (!executingPacket) return false;
-    failPacket(executingPacket, reason);
+    if (!executing) return false;
+    failPacket(executing->getPacket(), reason);
     return true;
 }
 
@@ -585,44 +632,21 @@ void NetRole::failPacket(Packet* packet, const std::wstring& reason) {
     packet->setError(kDiverged);
 }
 
-bool NetRole::isSenderLogAllowed(const Packet* packet) {
-    if (!senderLog.bFromPeer) return true;
-    if (senderLog.verdict == LOGUNASKED) senderLog.verdict = askLogLimiter(packet->address);
-    return senderLog.verdict == LOGWRITES;
-}
-
-bool NetRole::logsAboutSender() {
-    // Lines of this program's own steps and packets are all written.
-    if (!executingPacket || !senderLog.bFromPeer) return true;
-    if (!isSenderLogAllowed(executingPacket)) return false;
-    // A peer's packet writes its first few lines; the others are counted.
-    if (senderLog.written < kLinesPerPacket) {
-        ++senderLog.written;
-        return true;
-    }
-    ++senderLog.held;
-    return false;
-}
-
-void NetRole::senderLine(const wchar_t* function, const std::wstring& message) {
-    NetRole* role = getCurrent();
-    if (!role || role->logsAboutSender()) consoleLine(function, message);
-}
-
-void NetRole::rejectPacket(Packet* packet, bool bFromPeer) {
+void NetRole::rejectPacket(ReceivedPacket& from) {
+    Packet* packet = from.getPacket();
     std::wstring reason = commandError;
     if (reason.empty()) reason = packet->getErrorReason() ? packet->getErrorReason() : L"malformed";
-    if (!bFromPeer) {
+    if (!from.isFromPeer()) {
         OQA_LOG(L"Rejected a state packet: %s.", reason.c_str());
     } else if (bServer) {
-        if (isSenderLogAllowed(packet))
-            OQA_LOG(L"Dropping the client at %s: malformed packet (%s).", packet->address.toString().c_str(),
+        if (from.sourceLogs())
+            OQA_LOG(L"Dropping the client at %s: malformed packet (%s).", from.getSource().toString().c_str(),
                     reason.c_str());
-        dropNode(packet->sender);
+        dropNode(from.getNode());
     } else {
         // The packet that ends the game always says why; later ones as the
         // limiter lets them.
-        if (exitReason == EXIT_NONE || isSenderLogAllowed(packet))
+        if (exitReason == EXIT_NONE || from.sourceLogs())
             OQA_LOG(L"Leaving the game: malformed packet from the server (%s).", reason.c_str());
         if (exitReason == EXIT_NONE) exitReason = EXIT_MALFORMED;
     }
@@ -678,6 +702,7 @@ void NetRole::tick(double, double) {
 
     // The tick's commands leave together.
     if (bNetTick) {
+        if (!senderPaces.empty()) reportSenderPaces(OqaNetwork::now());
         flushOutgoing();
         std::memcpy(rpcCountLast, rpcCount, sizeof rpcCount);
         std::memset(rpcCount, 0, sizeof rpcCount);

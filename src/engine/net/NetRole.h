@@ -16,10 +16,17 @@
 //
 // A client's packet holds remote calls only, of the kinds a client may
 // request: any other command ends the packet, the rest of it unread, and the
-// peer plays on. Every line a peer's packet makes the role or the game write
-// goes through the host's per-source limiter of datagram lines (see
-// logsAboutSender), so that no packet writes lines in proportion to what it
-// repeats.
+// peer plays on. The rules of a client's call are its record's flags, kept
+// here for every call (executeCall): a call clients may not make ends the
+// packet; one of another owner's target (OWNER_ONLY) or of a connection
+// without a player (PLAYERS_ONLY) is ignored; past its bound per sender and
+// second (RPC::perSecond) it is dropped, counted, and told in one line per
+// sender a second at most.
+//
+// A peer's payload is executed with its ReceivedPacket, handed down to every
+// command and call: every line the packet makes the role or the game write
+// is paid from its budget, so that no packet writes lines in proportion to
+// what it repeats.
 //
 // The object cap counts every object made while the role executes a packet,
 // not only the registered ones: a spawned object's members and children, and
@@ -35,11 +42,13 @@
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/NetHost.h"
 #include "engine/net/NetRandom.h"
+#include "engine/net/PerSecondAllowance.h"
 
 class FontQuad;
 class NetPlayback;
 class NetRecorder;
 class RPC;
+class ReceivedPacket;
 class RuntimeClass;
 class Vector;
 
@@ -105,15 +114,9 @@ public:
     int32_t rpcCountLast[RPCCOUNT] = {};
     // RPC commands read from received packets since the role began, by class index.
     int64_t rpcReceived[RPCCOUNT] = {};
-    // While the server executes a packet received from a node: that node's
-    // connection ID, so that handlers of client-requestable calls can check
-    // what the sender owns. -1 at every other time (on clients, during local
-    // calls, for a payload without a node, after the packet).
-    int64_t senderConnectionID = -1;
-    // Packets executed since the role began, and the number of the one being
-    // executed (0 outside one): tells one packet's requests from the next's.
+    // Packets executed since the role began; each one's ReceivedPacket has
+    // its number.
     uint64_t executedPackets = 0;
-    uint64_t executingPacketNumber = 0;
     // Records the packets processed while it exists.
     NetRecorder* netRecorder = nullptr;
     // Drives the role instead of the network while it exists.
@@ -161,7 +164,7 @@ public:
     // Marks the packet being executed malformed; false outside executePacket.
     bool refuseCommand(const wchar_t* reason) override;
     // A packet from a peer or a recording is being executed.
-    bool isExecutingPacket() const { return executingPacket != nullptr; }
+    bool isExecutingPacket() const { return executing != nullptr; }
     // Live objects made while the role executed packets (see above).
     int64_t getPacketObjectCount() const { return packetObjects.getLive(); }
     // netPostReplicateLate on every registered object.
@@ -189,12 +192,19 @@ public:
     // A payload from a peer; a malformed one is rejected (see above).
     void processPacket(Packet* packet) override;
     // Executes a packet's commands with the role current. bFromPeer: a
-    // payload from another machine, where a server accepts only remote calls
-    // that a client may request. False when the packet was rejected.
+    // payload from another machine (its sender is packet->sender), where a
+    // server accepts only remote calls that a client may request, by the
+    // rules of their records. False when the packet was rejected.
     bool executePacket(Packet* packet, bool bFromPeer);
-    // One command; false stops the packet (its error flag says whether it
-    // was malformed).
-    virtual bool processCommand(RoleCommand code, Packet* packet, bool bFromClient);
+    // One command of the packet `from` holds; false stops the packet (its
+    // error flag says whether it was malformed).
+    virtual bool processCommand(RoleCommand code, ReceivedPacket& from);
+    // Server: whether the connection owns the target of an OWNER_ONLY call
+    // (here none does; the game's server names its players' records).
+    virtual bool ownsTarget(OqaBase* target, uint32_t connectionID);
+    // Server: whether the connection has a player in the game, for a
+    // PLAYERS_ONLY call (here none has).
+    virtual bool hasPlayerRecord(uint32_t connectionID);
 
     // Once per frame: the network tick's traffic and the object tree.
     void tick(double time, double delta) override;
@@ -221,16 +231,6 @@ public:
     static const wchar_t* getRoleTag();
     // A console line "tag function |   message".
     static void consoleLine(const wchar_t* function, const std::wstring& message);
-
-    // Whether a line about the peer's packet being executed may be written.
-    // To the host's limiter a packet counts as one datagram of its source:
-    // the packet's first line asks it, and where it lets the source write,
-    // the packet's first few lines are written and the others counted, then
-    // told in one line when the packet ends. True outside a peer's packet.
-    bool logsAboutSender();
-    // A console line about what the sender of the packet being executed
-    // asked for, when the current role's logsAboutSender lets it be written.
-    static void senderLine(const wchar_t* function, const std::wstring& message);
 
 private:
     // Resolves UIDs in packets read while this role is current.
@@ -266,18 +266,17 @@ private:
     // One record of each remote-call class received, kept for the next call
     // of that class: a steady game reads its calls without allocating.
     std::unordered_map<const RuntimeClass*, std::unique_ptr<RPC>> spareCalls;
-    // The packet being executed, or NULL, and whether a client sent it.
-    Packet* executingPacket = nullptr;
-    bool bExecutingFromClient = false;
-    // The lines of the packet being executed: whether a peer sent it, the
-    // limiter's verdict on it, its lines written and held back.
-    struct SenderLog {
-        bool bFromPeer = false;
-        LogVerdict verdict = LOGUNASKED;
-        int32_t written = 0;
-        int32_t held = 0;
+    // The packet being executed, or NULL.
+    ReceivedPacket* executing = nullptr;
+    // Server: what each sender may still make of the calls whose records
+    // bound them a second, and its calls dropped past a bound, told once a
+    // second at most.
+    struct SenderPace {
+        std::unordered_map<const RuntimeClass*, PerSecondAllowance> calls;
+        PerSecondAllowance report{0};
+        double lastHeard = 0;
     };
-    SenderLog senderLog;
+    std::unordered_map<uint32_t, SenderPace> senderPaces;
 
     static PacketObjectResolver* currentResolver();
     static bool sharedDrawAllowed();
@@ -303,13 +302,17 @@ private:
     const RuntimeClass* findFullClass(const RuntimeClass* record) const;
     // Adds step to the count of every limited record the class derives from.
     void countInstance(const RuntimeClass* record, int32_t step);
-    // Whether the limiter lets the packet's lines be written (asked once).
-    bool isSenderLogAllowed(const Packet* packet);
     // Logs why; drops the peer on the server, ends the game on a client.
-    void rejectPacket(Packet* packet, bool bFromPeer);
+    void rejectPacket(ReceivedPacket& from);
     bool spawnObject(Packet* packet, bool bNamed);
     bool copyObject(Packet* packet);
-    bool executeCall(Packet* packet, bool bFromClient);
+    bool executeCall(ReceivedPacket& from);
+    // The rules of a client's call that let it run (see above); a call they
+    // refuse is logged or counted.
+    bool isCallTaken(const RPC& call, ReceivedPacket& from);
+    // The senders' counts of calls dropped past their bounds, once a second
+    // each at most; senders quiet for a while are forgotten.
+    void reportSenderPaces(double now);
     void readEngineCounters(int32_t* counters) const;
 };
 

@@ -45,9 +45,6 @@ public:
     // A record drawn with the program-wide generator (the peers differ), or
     // NULL; only where the running code is not shared by every peer.
     virtual PlayerInfo* findRandomPlayerInfo_local() const = 0;
-    // The record owned by the connection that sent the packet being executed;
-    // NULL when there is none or no peer sent it.
-    virtual PlayerInfo* findSendingPlayerInfo() const = 0;
     // An overlay holds the game.
     virtual bool hasOverlay() const = 0;
     // This machine's chat entry is open: it takes the keys.

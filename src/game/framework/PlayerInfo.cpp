@@ -19,6 +19,7 @@
 #include "engine/net/GameType.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "engine/net/Node.h"
 #include "fx/DriftingTextLabel.h"
 #include "game/framework/CreateInOrder.h"
@@ -186,11 +187,10 @@ void PlayerInfo::local_setFood(int32_t n) {
 
 void PlayerInfo::local_setMissiles(int32_t n) { missiles = n; }
 
-void PlayerInfo::local_giveBonus(int32_t kind, int32_t amount) {
+void PlayerInfo::local_giveBonus(ReceivedPacket* from, int32_t kind, int32_t amount) {
     if (kind < 0 || kind >= NUM_BONUS_KINDS) {
-        NetRole* role = NetRole::getCurrent();
-        if (role && role->isExecutingPacket()) {
-            NetRole::senderLine(L"local_giveBonus", formatString(L"Unknown bonus %d dropped.", kind));
+        if (from) {
+            ReceivedPacket::line(from, L"local_giveBonus", formatString(L"Unknown bonus %d dropped.", kind));
             return;
         }
         OQA_FATAL(L"Unknown bonus");
@@ -289,62 +289,30 @@ void PlayerInfo::tick(double /*time*/, double delta) {
 
 // ---- requests of the owner
 
-bool PlayerInfo::isRequestFromOwner(const wchar_t* function) {
-    NetRole* role = NetRole::getCurrent();
-    if (!role || role->senderConnectionID < 0) return true;
-    const GameRoot* root = GameRoot::getCurrent();
-    if (root && root->findSendingPlayerInfo() == this) {
-        bOwnerHeard = true;
-        return true;
-    }
-    NetRole::senderLine(function, formatString(L"Ignored: connection %lld does not own player %d.",
-                                               static_cast<long long>(role->senderConnectionID), playerID));
-    return false;
-}
-
-bool PlayerInfo::isRepeatInPacket(uint64_t* lastPacket, const wchar_t* function) {
-    NetRole* role = NetRole::getCurrent();
-    if (!role || role->senderConnectionID < 0) return false;
-    if (*lastPacket != role->executingPacketNumber) {
-        *lastPacket = role->executingPacketNumber;
-        return false;
-    }
-    NetRole::senderLine(function, L"Ignored: the request came before in the same packet.");
-    return true;
-}
-
 void PlayerInfo::local_setControls(Vector aim, Vector target, bool fire, bool satellite, bool missile,
                                    int32_t newKey, int32_t typedChar) {
-    if (!isRequestFromOwner(L"local_setControls")) return;
     controls.receive(aim, target, fire, satellite, missile, newKey, typedChar);
 }
 
 // ---- chat and paint
 
-void PlayerInfo::local_sendChatMessage(const std::wstring& text) {
-    if (!isRequestFromOwner(L"local_sendChatMessage") || isRepeatInPacket(&chatPacket, L"local_sendChatMessage"))
-        return;
+void PlayerInfo::local_sendChatMessage(ReceivedPacket* from, const std::wstring& text) {
     // No control character reaches the log, the consoles or the bubble.
     std::wstring line;
     for (wchar_t c : text)
         if (static_cast<uint32_t>(c) >= 0x20) line += c;
-    NetRole::senderLine(L"local_sendChatMessage", L"Chat message: " + line);
+    ReceivedPacket::line(from, L"local_sendChatMessage", L"Chat message: " + line);
     if (GameRoot* root = GameRoot::getCurrent()) root->addSystemMessage(name + L": " + line, true);
     if (PlayerShip* ship = getShip()) ship->sendSay(line);
 }
 
 void PlayerInfo::local_requestPaintColours(uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, uint32_t c5,
                                            uint32_t c6, uint32_t c7, uint32_t c8) {
-    if (!isRequestFromOwner(L"local_requestPaintColours") ||
-        isRepeatInPacket(&paintColoursPacket, L"local_requestPaintColours"))
-        return;
     // Passed on as they travel.
     PlayerInfoSetPaintColoursRPC::send(this, c0, c1, c2, c3, c4, c5, c6, c7, c8);
 }
 
 void PlayerInfo::local_requestPaintJobs(int32_t j0, int32_t j1, int32_t j2) {
-    if (!isRequestFromOwner(L"local_requestPaintJobs") || isRepeatInPacket(&paintJobsPacket, L"local_requestPaintJobs"))
-        return;
     PlayerInfoSetPaintJobsRPC::send(this, j0, j1, j2);
 }
 

@@ -14,6 +14,7 @@
 #include "game/framework/PlayerControls.h"
 
 class Packet;
+class ReceivedPacket;
 class PlayerObject;
 class PlayerShip;
 
@@ -77,7 +78,9 @@ public:
     // replicated nor saved.
     int32_t damageTally = 0;
     // Server: a request of the owning machine arrived (its controls go out
-    // every network tick): the connection plays. Neither replicated nor saved.
+    // every network tick): the connection plays. Marked by the server role
+    // that takes the owner's calls (their records are OWNER_ONLY). Neither
+    // replicated nor saved.
     bool bOwnerHeard = false;
 
     PlayerInfo();
@@ -109,7 +112,8 @@ public:
     void local_setLives(int32_t lives);
     void local_setExtraLife(int32_t next, int32_t interval);
     void local_addScore(int32_t points);
-    void local_giveBonus(int32_t kind, int32_t amount);
+    // An unknown kind from a peer's packet is logged and dropped.
+    void local_giveBonus(ReceivedPacket* from, int32_t kind, int32_t amount);
     void local_setFood(int32_t food);
     void local_setMissiles(int32_t missiles);
     void local_setRemoteAim(Vector aim);
@@ -119,7 +123,7 @@ public:
                            int32_t typedChar);
     // Cut to 40 characters.
     void sendChatMessage(const std::wstring& text);
-    void local_sendChatMessage(const std::wstring& text);
+    void local_sendChatMessage(ReceivedPacket* from, const std::wstring& text);
     // Colours in the order of fields 0, 1, 3, 5, 7, 10, 11, 8, 9 of the paint job.
     void requestPaintColours(const uint32_t colours[9]);
     void local_requestPaintColours(uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, uint32_t c5,
@@ -138,20 +142,5 @@ public:
     void tickOwner(double delta);
 
 private:
-    // The owner's request came from the record's own connection (which
-    // marks bOwnerHeard) or the server's own code; otherwise it is logged
-    // and ignored.
-    bool isRequestFromOwner(const wchar_t* function);
-    // A request that makes the server call every client is taken once a
-    // packet: a copy later in the same packet is logged and ignored, so that
-    // no packet costs calls in proportion to its copies. *lastPacket: the
-    // packet that last made this request.
-    bool isRepeatInPacket(uint64_t* lastPacket, const wchar_t* function);
     void sendPaintRequests(int p);
-
-    // The packets (NetRole::executingPacketNumber) that last carried each request
-    // that goes on to every client. Neither replicated nor saved.
-    uint64_t chatPacket = 0;
-    uint64_t paintColoursPacket = 0;
-    uint64_t paintJobsPacket = 0;
 };

@@ -9,7 +9,12 @@
 #include "game/framework/PlayerInfo.h"
 
 namespace playerinfo {
-constexpr int OWNER_REQUEST = RPC::RUNS_ON_SERVER | RPC::CALLABLE_FROM_CLIENT;
+constexpr int OWNER_REQUEST = RPC::RUNS_ON_SERVER | RPC::CALLABLE_FROM_CLIENT | RPC::OWNER_ONLY;
+// What a player makes by hand, and the server passes on to every client: as
+// often a second as a person makes it.
+constexpr int BY_HAND = OWNER_REQUEST | RPC::perSecond(3);
+// Sent every network tick until the server's colours arrive (a round trip).
+constexpr int PAINT_REQUEST = OWNER_REQUEST | RPC::perSecond(4);
 }  // namespace playerinfo
 
 OQA_RPC(PlayerInfoConstructRPC, PlayerInfo, local_construct, 0xF61B8701, RPC::RUNS_EVERYWHERE, DWORDValue, int32_t,
@@ -18,11 +23,11 @@ OQA_RPC(PlayerInfoSetIdentityRPC, PlayerInfo, local_setIdentity, 0x1DBC054D, RPC
         WideString<256>);
 OQA_RPC(PlayerInfoSendControlsRPC, PlayerInfo, local_setControls, 0xDD4682B6, playerinfo::OWNER_REQUEST, Vector, Vector,
         bool, bool, bool, int32_t, int32_t);
-OQA_RPC(PlayerInfoSendChatMessageRPC, PlayerInfo, local_sendChatMessage, 0x486A9AEB, playerinfo::OWNER_REQUEST,
+OQA_RPC(PlayerInfoSendChatMessageRPC, PlayerInfo, local_sendChatMessage, 0x486A9AEB, playerinfo::BY_HAND,
         WideString<40>);
-OQA_RPC(PlayerInfoRequestPaintColoursRPC, PlayerInfo, local_requestPaintColours, 0xFB6D0C99, playerinfo::OWNER_REQUEST,
+OQA_RPC(PlayerInfoRequestPaintColoursRPC, PlayerInfo, local_requestPaintColours, 0xFB6D0C99, playerinfo::PAINT_REQUEST,
         DWORDValue, DWORDValue, DWORDValue, DWORDValue, DWORDValue, DWORDValue, DWORDValue, DWORDValue, DWORDValue);
-OQA_RPC(PlayerInfoRequestPaintJobsRPC, PlayerInfo, local_requestPaintJobs, 0xE7AEE17A, playerinfo::OWNER_REQUEST,
+OQA_RPC(PlayerInfoRequestPaintJobsRPC, PlayerInfo, local_requestPaintJobs, 0xE7AEE17A, playerinfo::PAINT_REQUEST,
         int32_t, int32_t, int32_t);
 OQA_RPC(PlayerInfoSetPaintColoursRPC, PlayerInfo, local_setPaintColours, 0x846D1EE0, RPC::RUNS_EVERYWHERE, DWORDValue,
         DWORDValue, DWORDValue, DWORDValue, DWORDValue, DWORDValue, DWORDValue, DWORDValue, DWORDValue);

@@ -19,6 +19,7 @@
 #include "engine/net/GameType.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/OqaNetwork.h"
+#include "engine/net/ReceivedPacket.h"
 #include "engine/net/Server.h"
 #include "game/framework/GameHook.h"
 #include "game/screens/MasterServerReply.h"
@@ -344,12 +345,13 @@ void ContextNetManager::readMasterServerDatagram() {
         connection->releasePacket(datagram);
         return;
     }
-    const NetAddress source = datagram->address;
+    // Every line below is about this one datagram: they are paid from its budget.
+    ReceivedPacket from(nullptr, datagram->address, nullptr, 0, logLimiter.get(), now());
     MasterServerReply reply;
     const bool bRead = reply.read(*datagram, ticket);
     connection->releasePacket(datagram);
     if (!bRead) {
-        if (logsAbout(source)) OQA_LOG(L"WARNING: dropped a master server datagram: %s.", reply.problem.c_str());
+        if (from.logs()) OQA_LOG(L"WARNING: dropped a master server datagram: %s.", reply.problem.c_str());
         return;
     }
     const bool bRegistering = state == STATE_REGISTERING;
@@ -357,7 +359,7 @@ void ContextNetManager::readMasterServerDatagram() {
                            (bRegistering ? reply.kind != MasterServerRequest::KIND_MATCH
                                          : reply.kind == MasterServerRequest::KIND_MATCH);
     if (!bExpected) {
-        if (logsAbout(source))
+        if (from.logs())
             OQA_LOG(L"WARNING: dropped a master server reply of kind %d in state %d.", static_cast<int>(reply.kind),
                     static_cast<int>(state));
         return;
@@ -365,7 +367,7 @@ void ContextNetManager::readMasterServerDatagram() {
 
     switch (reply.kind) {
         case MasterServerRequest::KIND_CHALLENGE:
-            answerChallenge(reply.cookie, logsAbout(source));
+            answerChallenge(reply.cookie, from.logs());
             return;
         case MasterServerRequest::KIND_REGISTERED:
             addConsoleLine(netManagerText(TEXT_NETMANAGERREGISTRATIONOK));
@@ -391,7 +393,7 @@ void ContextNetManager::readMasterServerDatagram() {
                 appendChild(worldMap);
             }
             worldMap->setLocation(reply.peerLocation[0], reply.peerLocation[1], reply.peerLocation[2]);
-            sendProbe(peerAddress, logsAbout(source));
+            sendProbe(peerAddress, from.logs());
             if (bHosting) {
                 addConsoleLine(netManagerText(TEXT_NETMANAGERLOCALHOST));
                 OQA_ASSERT(server==NULL);
@@ -412,25 +414,22 @@ void ContextNetManager::readMasterServerDatagram() {
     }
 }
 
-bool ContextNetManager::logsAbout(const NetAddress& source) { return logLimiter->allow(source, now()); }
-
 void ContextNetManager::onInGameMasterServerPacket(Packet* packet) {
-    // Every line below is about this one datagram: its source's share of the
-    // log decides for all of them.
-    const bool bLog = logsAbout(packet->address);
-    if (bLog) OQA_LOG(L"Got in-game packet (t=%.3lf).", now());
+    // Every line below is about this one datagram: they are paid from its budget.
+    ReceivedPacket from(packet, packet->address, nullptr, 0, logLimiter.get(), now());
+    if (from.logs()) OQA_LOG(L"Got in-game packet (t=%.3lf).", now());
     MasterServerReply reply;
     if (!reply.read(*packet, ticket)) {
-        if (bLog) OQA_LOG(L"WARNING: dropped an in-game master server datagram: %s.", reply.problem.c_str());
+        if (from.logs()) OQA_LOG(L"WARNING: dropped an in-game master server datagram: %s.", reply.problem.c_str());
         return;
     }
-    if (reply.kind == MasterServerRequest::KIND_CHALLENGE) return answerChallenge(reply.cookie, bLog);
+    if (reply.kind == MasterServerRequest::KIND_CHALLENGE) return answerChallenge(reply.cookie, from.logs());
     if (reply.kind != MasterServerRequest::KIND_MATCH) return;
     if (!reply.bHosting) {
-        if (bLog) OQA_LOG(L"Duplicate packet?");
+        if (from.logs()) OQA_LOG(L"Duplicate packet?");
         return;
     }
-    sendProbe(reply.peerAddress, bLog);
+    sendProbe(reply.peerAddress, from.logs());
     nextHeartbeatTime = now() + INGAMEMATCHDELAY;
 }
 

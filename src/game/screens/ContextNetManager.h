@@ -185,8 +185,6 @@ private:
     Client* makeClient();
     // Reads one datagram in states 1 and 2 and acts on a reply the state takes.
     void readMasterServerDatagram();
-    // Whether a line about a datagram from the source may go to the log now.
-    bool logsAbout(const NetAddress& source);
     void stepState();
     // A network host's game is over: whether its server still gives its
     // peers the last state (until each acknowledged it, LASTSTATEWAIT at most).

@@ -75,6 +75,18 @@ bool GameServer::hasPlayer(Node* node) {
     return record && record->bOwnerHeard;
 }
 
+bool GameServer::ownsTarget(OqaBase* target, uint32_t connectionID) {
+    auto* record = dynamic_cast<PlayerInfo*>(target);
+    if (!record || record->connectionID != connectionID) return false;
+    record->bOwnerHeard = true;
+    return true;
+}
+
+bool GameServer::hasPlayerRecord(uint32_t connectionID) {
+    const MyRootObject* rootObject = rootOf(this);
+    return rootObject && rootObject->findPlayerInfoByConnection(connectionID);
+}
+
 double GameServer::getNetTickPeriod(int32_t gameType) { return gameType >= GAME_LAN ? 0.05 : 0.001; }
 
 void GameServer::onConnectionFailed(const std::wstring& reason) {

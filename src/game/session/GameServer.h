@@ -34,6 +34,11 @@ public:
     // The peer's player record has heard from its owner: a socket that
     // only acknowledges what it is sent brings no player.
     bool hasPlayer(Node* node) override;
+    // A player record owned by the connection: the owner's calls on it are
+    // taken, and mark that its owner was heard.
+    bool ownsTarget(OqaBase* target, uint32_t connectionID) override;
+    // The connection owns a player record.
+    bool hasPlayerRecord(uint32_t connectionID) override;
 
     static double getNetTickPeriod(int32_t gameType);
 

@@ -22,6 +22,8 @@
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
+#include "engine/net/OqaNetwork.h"
+#include "engine/net/ReceivedPacket.h"
 #include "fx/TextLine.h"
 #include "game/controller/GameController.h"
 #include "game/framework/PlayerInfo.h"
@@ -87,7 +89,9 @@ void openRings() {
 
 }  // namespace
 
-MyRootObject::MyRootObject() = default;
+MyRootObject::MyRootObject() {
+    for (PerSecondAllowance& allowance : pauses) allowance = PerSecondAllowance(PAUSESPERSECOND);
+}
 
 MyRootObject::~MyRootObject() {
     deleteOwned(contextOverlay, OWNED_ANYWHERE);
@@ -272,17 +276,6 @@ PlayerInfo* MyRootObject::findRandomPlayerInfo_local() const {
     return liveRecordAt(list, programRandom() % n);
 }
 
-bool MyRootObject::isSentByServer() {
-    const NetRole* role = THEROLE;
-    return role && role->isServer() && role->senderConnectionID < 0;
-}
-
-PlayerInfo* MyRootObject::findSendingPlayerInfo() const {
-    const NetRole* role = THEROLE;
-    if (!role || !role->isServer() || role->senderConnectionID < 0) return nullptr;
-    return findPlayerInfoByConnection(static_cast<uint32_t>(role->senderConnectionID));
-}
-
 // --- Frame ---------------------------------------------------------------------------------
 
 void MyRootObject::tick(double time, double delta) {
@@ -325,6 +318,17 @@ void MyRootObject::tick(double time, double delta) {
 
     // The pause keys.
     serverOnly([&] { testPauseKeys(); });
+    reportRefusals();
+}
+
+void MyRootObject::reportRefusals() {
+    const double now = OqaNetwork::now();
+    if (const int64_t untold = systemMessages.takeDueRefusals(now))
+        OQA_LOG(L"WARNING: ... and %lld more messages from the server not shown.", static_cast<long long>(untold));
+    for (int id = 0; id < MAX_PLAYERS; ++id)
+        if (const int64_t untold = pauses[id].takeDueRefusals(now))
+            OQA_LOG(L"WARNING: ignored %lld pauses of player %d past %d a second.", static_cast<long long>(untold), id,
+                    static_cast<int>(PAUSESPERSECOND));
 }
 
 void MyRootObject::testPauseKeys() {
@@ -342,6 +346,11 @@ void MyRootObject::testPauseKeys() {
             }
         if (!bPause) continue;
         if (contextOverlay) return;
+        // A pause stops every player's game and sends all of it: a few a
+        // second at most for each player.
+        if (record->playerID >= 0 && record->playerID < MAX_PLAYERS &&
+            !pauses[record->playerID].take(OqaNetwork::now()))
+            continue;
         PauseOverlay* overlay = registerInOrder(new PauseOverlay());
         if (!overlay) return;
         SetContextOverlayRPC::send(this, overlay);
@@ -415,11 +424,8 @@ void MyRootObject::local_closeContextOverlay() {
 }
 
 void MyRootObject::local_finishOverlay(int32_t overlayUID) {
-    // Only a player of this game, or the server itself, continues an overlay.
-    if (!isSentByServer() && !findSendingPlayerInfo()) {
-        NetRole::senderLine(L"local_finishOverlay", L"Request from a connection without a player dropped.");
-        return;
-    }
+    // Only a player of this game, or the server itself, continues an overlay
+    // (its record's PLAYERS_ONLY).
     const ContextOverlay* overlay = contextOverlay.get();
     if (overlay && overlay->objectUID == overlayUID) CloseContextOverlayRPC::send(this);
 }
@@ -442,9 +448,11 @@ void MyRootObject::addSystemMessage(const std::wstring& text, bool beep) {
     AddSystemMessageRPC::send(this, WideString<256>(text.substr(0, 256)), beep);
 }
 
-void MyRootObject::local_addSystemMessage(std::wstring text, bool beep) {
+void MyRootObject::local_addSystemMessage(ReceivedPacket* from, std::wstring text, bool beep) {
     NetRole* role = THEROLE;
     OQA_ASSERT(THEROLE->isClient());
+    // The server's messages past the second's share are counted, not laid out.
+    if (from && !systemMessages.take(OqaNetwork::now())) return;
     if (auto* client = dynamic_cast<GameClient*>(role); client && client->console)
         client->console->addMessage(TextLine::cleanOutsideText(text));
     if (beep && OQA->pResourceManager)

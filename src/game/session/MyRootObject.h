@@ -11,6 +11,7 @@
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/NetRootObject.h"
+#include "engine/net/PerSecondAllowance.h"
 #include "game/framework/GameRoot.h"
 
 class Context;
@@ -18,6 +19,7 @@ class ContextOverlay;
 class GameController;
 class LocalPacket;
 class PlayerInfo;
+class ReceivedPacket;
 
 class MyRootObject : public NetRootObject, public GameRoot {
     OQA_DECLARE_CLASS();
@@ -62,10 +64,6 @@ public:
     // Drawn with the program-wide generator.
     PlayerInfo* findRandomPlayerInfo_local() const override;
     PlayerInfo* findPlayerInfoByConnection(uint32_t connectionID) const;
-    // The server's own code gives NULL too: check isSentByServer first.
-    PlayerInfo* findSendingPlayerInfo() const override;
-    // The call being executed was made by the server's own code.
-    static bool isSentByServer();
 
     // The next shared seed from the program-wide generator's state, which
     // advances by two steps.
@@ -77,7 +75,14 @@ public:
     void local_finishOverlay(int32_t overlayUID);
     // Clients: the text cut to 256 characters.
     void addSystemMessage(const std::wstring& text, bool beep) override;
-    void local_addSystemMessage(std::wstring text, bool beep);
+    // A server's messages are outside input: a client shows, logs and beeps
+    // for SYSTEMMESSAGESPERSECOND of them a second, and tells the rest in one
+    // line a second at most.
+    void local_addSystemMessage(ReceivedPacket* from, std::wstring text, bool beep);
+    static constexpr int32_t SYSTEMMESSAGESPERSECOND = 8;
+    // Pauses each player may open a second (each sends the whole game to
+    // every client); the rest are ignored and told in one line a second.
+    static constexpr int32_t PAUSESPERSECOND = 1;
 
     // --- GameRoot ---
     PlayField* getPlayField() const override;
@@ -93,6 +98,12 @@ private:
     bool resumeSavegame(int kind);
     // The server's pause test.
     void testPauseKeys();
+    // The server's messages this client shows this second (see above).
+    PerSecondAllowance systemMessages{SYSTEMMESSAGESPERSECOND};
+    // Server: the pauses of each player ID this second.
+    PerSecondAllowance pauses[MAX_PLAYERS];
+    // The counts of what the allowances refused, once a second at most.
+    void reportRefusals();
 };
 
 // A role's root; null without a role or before the game's root is there.

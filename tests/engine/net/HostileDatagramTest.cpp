@@ -791,14 +791,18 @@ TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
         std::function<void(NetRole*, PlayerInfo* own, PlayerInfo* other, Packet*)> write;
         // The end of the line of the first copy.
         std::string line;
-        // Whether the copies after the first in a datagram are read (and counted).
+        // Whether the copies after the first in a datagram write lines past
+        // the packet's three (counted).
         bool bReadsTheRest;
         // The call the host makes on every client for the request (its
-        // class index), or -1: made once a datagram at most.
+        // class index), or -1: made a few times a second at most.
         std::function<int32_t()> echoed = [] { return -1; };
         // Lines the other player's console writes for each datagram: the
-        // chat message it shows, once a datagram.
+        // chat message it shows, a few a second.
         size_t consoleLines = 0;
+        // Whether each datagram asks the source's share of the log (a call
+        // dropped past its bound a second writes no line of its own).
+        bool bEveryDatagramLogs = true;
     };
     const Case cases[] = {
         {"a call clients may not make",
@@ -812,21 +816,21 @@ TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
              PlayerInfoSendControlsRPC call(other, Vector(), Vector(), true, true, true, 0, 0);
              server->queueRPC(&call, payload);
          },
-         " does not own player ", true},
+         " does not own the target.", true},
         {"chat messages of its own player",
          [](NetRole* server, PlayerInfo* own, PlayerInfo*, Packet* payload) {
              PlayerInfoSendChatMessageRPC call(own, WideString<40>(L"Hello from Mallory"));
              server->queueRPC(&call, payload);
          },
-         "Ignored: the request came before in the same packet.", true,
-         [] { return AddSystemMessageRPC::classRecord.index; }, 1},
+         "Chat message: Hello from Mallory", false, [] { return AddSystemMessageRPC::classRecord.index; }, 1,
+         false},
         {"paint colours of its own player",
          [](NetRole* server, PlayerInfo* own, PlayerInfo*, Packet* payload) {
              PlayerInfoRequestPaintColoursRPC call(own, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u);
              server->queueRPC(&call, payload);
          },
-         "Ignored: the request came before in the same packet.", true,
-         [] { return PlayerInfoSetPaintColoursRPC::classRecord.index; }},
+         " past what a player makes a second.", false,
+         [] { return PlayerInfoSetPaintColoursRPC::classRecord.index; }, 0, false},
     };
     constexpr int kDatagrams = 1500;
     constexpr int kPerFrame = 50;
@@ -874,12 +878,12 @@ TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
         for (int f = 0; f < 30; ++f, ++frames) game.frame();
         const size_t grown = game.net.logText().size() - logBefore;
         const size_t lines = logLinesWith(game.net, "").size() - linesBefore;
-        // Once a datagram at most, however many copies it holds.
+        // A few times a second at most, however many copies and datagrams.
         if (echoed >= 0) {
             const int64_t calls = game.roles.client->rpcReceived[echoed] - echoedBefore;
             std::printf("[ repeated ] %s: the other player got %lld calls\n", c.name, static_cast<long long>(calls));
             EXPECT_GE(calls, 1);
-            EXPECT_LE(calls, kDatagrams);
+            EXPECT_LE(calls, 16);
         }
         std::printf("[ repeated ] %s: %d datagrams of %zu bytes, %d copies each; the log grew by %zu bytes, %zu lines; "
                     "slowest server frame %.1f ms\n",
@@ -892,7 +896,8 @@ TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
         EXPECT_TRUE(game.net.logHas(c.line)) << c.line;
         const std::string counted = " more lines about the packet from " + addressText(peer.address) + ".";
         EXPECT_EQ(game.net.logHas(counted), c.bReadsTheRest);
-        EXPECT_TRUE(game.net.logHas(" more from " + addressText(peer.address) + " (datagrams not logged)."));
+        EXPECT_EQ(game.net.logHas(" more from " + addressText(peer.address) + " (datagrams not logged)."),
+                  c.bEveryDatagramLogs);
         // The real player's own lines are its own: none was held back.
         EXPECT_FALSE(game.net.logHas(" more from " + addressText(game.roles.client->connection->address)));
 

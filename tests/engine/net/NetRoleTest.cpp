@@ -1,7 +1,9 @@
 #include "engine/net/NetRole.h"
+#include "engine/net/ReceivedPacket.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,13 +40,14 @@ struct LoneServer {
     }
 };
 
-// Notes the sender's connection ID that the role shows each handler run.
+// Notes the sender's connection ID that each handler run is handed (-1:
+// the program's own call, or a payload without a node).
 class SenderWatch : public OqaBase {
     OQA_DECLARE_CLASS();
 
 public:
     std::vector<int64_t> seen;
-    void local_note() { seen.push_back(NetRole::getCurrent()->senderConnectionID); }
+    void local_note(ReceivedPacket* from) { seen.push_back(from ? from->getSenderID() : -1); }
 };
 
 OQA_IMPLEMENT_CLASS(SenderWatch, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(SenderWatch))
@@ -388,7 +391,7 @@ TEST(NetRole, ObjectsRestoredUnderATakenUIDMakeThePacketMalformed) {
     }
 }
 
-TEST(NetRole, SenderConnectionIDHoldsOnlyWhileTheServerExecutesAPeersPacket) {
+TEST(NetRole, HandlersAreHandedTheSenderOfThePacketTheyRunFor) {
     RolePair pair;
     SenderWatch* watch = new SenderWatch();
     RolePair::as(pair.server, [&] {
@@ -404,7 +407,7 @@ TEST(NetRole, SenderConnectionIDHoldsOnlyWhileTheServerExecutesAPeersPacket) {
         pair.server->writeFullState(&state);
         ASSERT_TRUE(RolePair::deliver(state, second.get()));
     }
-    EXPECT_EQ(pair.server->senderConnectionID, -1);
+    EXPECT_FALSE(pair.server->isExecutingPacket());
 
     // Each client requests the call; its payload arrives from its own node.
     Node* first = RolePair::makeNode(pair.server, 0x11223344u, L"Guest", NetAddress(L"127.0.0.1", 2));
@@ -417,14 +420,14 @@ TEST(NetRole, SenderConnectionIDHoldsOnlyWhileTheServerExecutesAPeersPacket) {
     for (const Case& c : cases) {
         RolePair::as(c.client, [&] {
             SenderRequestRPC(c.client->lookupObject(watch->objectUID)).call();
-            EXPECT_EQ(c.client->senderConnectionID, -1);
+            EXPECT_FALSE(c.client->isExecutingPacket());
         });
         std::unique_ptr<Packet> payload = RolePair::copyForReading(*c.client->outPacket);
         c.client->clearOutgoing();
         payload->sender = const_cast<Node*>(c.node);
         pair.server->processPacket(payload.get());
         EXPECT_FALSE(payload->hasError());
-        EXPECT_EQ(pair.server->senderConnectionID, -1);
+        EXPECT_FALSE(pair.server->isExecutingPacket());
     }
     EXPECT_EQ(watch->seen, (std::vector<int64_t>{0x11223344, 0xCAFEF00D}));
 
@@ -440,7 +443,7 @@ TEST(NetRole, SenderConnectionIDHoldsOnlyWhileTheServerExecutesAPeersPacket) {
     rejected->sender = first;
     pair.server->processPacket(rejected.get());
     EXPECT_TRUE(rejected->hasError());
-    EXPECT_EQ(pair.server->senderConnectionID, -1);
+    EXPECT_FALSE(pair.server->isExecutingPacket());
     ASSERT_EQ(watch->seen.size(), 3u);
     EXPECT_EQ(watch->seen[2], 0x11223344);
 
@@ -451,4 +454,82 @@ TEST(NetRole, SenderConnectionIDHoldsOnlyWhileTheServerExecutesAPeersPacket) {
     EXPECT_TRUE(pair.deliverToClient());
     EXPECT_EQ(watch->seen.back(), -1);
     EXPECT_EQ(twin->seen, (std::vector<int64_t>{-1}));
+}
+
+namespace {
+
+// One record per rule a registry row can give.
+constexpr int kRequest = RPC::RUNS_ON_SERVER | RPC::CALLABLE_FROM_CLIENT;
+OQA_RPC(RuleServerOnlyRPC, SenderWatch, local_note, 0x5eed0a01, RPC::RUNS_ON_SERVER);
+OQA_RPC(RuleOwnerOnlyRPC, SenderWatch, local_note, 0x5eed0a02, kRequest | RPC::OWNER_ONLY);
+OQA_RPC(RulePlayersOnlyRPC, SenderWatch, local_note, 0x5eed0a03, kRequest | RPC::PLAYERS_ONLY);
+OQA_RPC(RuleTwiceASecondRPC, SenderWatch, local_note, 0x5eed0a04, kRequest | RPC::perSecond(2));
+OQA_RPC(RuleAnyClientRPC, SenderWatch, local_note, 0x5eed0a05, kRequest);
+
+}  // namespace
+
+// A client's packets of five copies of a call, three packets in one second,
+// from a node whose connection has no player and owns nothing: each rule of
+// the call's registry row is kept once, by the role, with no check in the
+// handler; a packet writes three lines about itself and counts the rest.
+TEST(NetRole, TheRulesOfACallAreItsRegistryRowsFlags) {
+    struct Case {
+        const char* name;
+        std::function<void(NetRole*, SenderWatch*, Packet*)> write;
+        int runs;
+        // The line of each refused copy, and how many the three packets write.
+        const char* line;
+        int lines;
+        // Lines counted past the three of a packet, in all.
+        int counted;
+    };
+    auto writer = [](auto makeCall) {
+        return [makeCall](NetRole* server, SenderWatch* watch, Packet* payload) {
+            auto call = makeCall(watch);
+            server->queueRPC(&call, payload);
+        };
+    };
+    const Case cases[] = {
+        {"clients may not make it", writer([](SenderWatch* w) { return RuleServerOnlyRPC(w); }), 0,
+         "with the rest of its packet: clients may not request it.", 3, 0},
+        {"owner only", writer([](SenderWatch* w) { return RuleOwnerOnlyRPC(w); }), 0,
+         "local_note |   Ignored: connection 287454020 does not own the target.", 9, 6},
+        {"players only", writer([](SenderWatch* w) { return RulePlayersOnlyRPC(w); }), 0,
+         "local_note |   Request from a connection without a player dropped.", 9, 6},
+        {"twice a second", writer([](SenderWatch* w) { return RuleTwiceASecondRPC(w); }), 2, "", 0, 0},
+        {"any client", writer([](SenderWatch* w) { return RuleAnyClientRPC(w); }), 15, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RolePair::Options options;
+        options.bLog = true;
+        RolePair pair(options);
+        SenderWatch* watch = new SenderWatch();
+        RolePair::as(pair.server, [&] {
+            pair.server->registerObject(watch, 0);
+            pair.server->root->addChild(watch);
+        });
+        Node* node = RolePair::makeNode(pair.server, 0x11223344u, L"Guest", NetAddress(L"127.0.0.1", 2));
+        for (int packet = 0; packet < 3; ++packet) {
+            Packet written(PACKET_NETWORK, 4096);
+            RolePair::as(pair.server, [&] {
+                for (int copy = 0; copy < 5; ++copy) c.write(pair.server, watch, &written);
+            });
+            std::unique_ptr<Packet> payload = RolePair::copyForReading(written);
+            payload->sender = node;
+            payload->address = node->address;
+            pair.server->processPacket(payload.get());
+            EXPECT_FALSE(payload->hasError());
+            EXPECT_NE(pair.server->findNodeByUID(0x11223344u), nullptr) << "the peer plays on";
+        }
+        EXPECT_EQ(watch->seen.size(), static_cast<size_t>(c.runs));
+        const std::string log = pair.readLog();
+        if (*c.line) {
+            size_t lines = 0;
+            for (size_t at = log.find(c.line); at != std::string::npos; at = log.find(c.line, at + 1)) ++lines;
+            EXPECT_EQ(lines, static_cast<size_t>(c.lines)) << log;
+        }
+        const std::string counted = "more lines about the packet from 127.0.0.1:2.";
+        EXPECT_EQ(log.find("... and 2 " + counted) != std::string::npos, c.counted > 0) << log;
+    }
 }

@@ -12,7 +12,10 @@ OQA_IMPLEMENT_CLASS_ID(RPC, 0x00016765, OQA_ROOT(RPC), OQA_RPC_FACTORY(RPC))
 RPC::RPC(int flags)
     : bRunsOnServer((flags & RUNS_ON_SERVER) != 0),
       bRunsOnClients((flags & RUNS_ON_CLIENTS) != 0),
-      bCallableFromClient((flags & CALLABLE_FROM_CLIENT) != 0) {}
+      bCallableFromClient((flags & CALLABLE_FROM_CLIENT) != 0),
+      bOwnerOnly((flags & OWNER_ONLY) != 0),
+      bPlayersOnly((flags & PLAYERS_ONLY) != 0),
+      maxPerSecond(flags >> PERSECONDSHIFT) {}
 
 bool RPC::netSerializeTarget(Packet& packet) {
     packet.doPointer2(&target);

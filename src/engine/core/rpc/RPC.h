@@ -9,10 +9,13 @@
 // factory, reads it and runs executeLocally(). Around every execution the
 // role's bExecutesOnServer and bExecutesOnClient say on which sides the
 // running code runs; server-only and client-only blocks rest on them.
+#include <cstdint>
+
 #include "engine/core/object/RuntimeClass.h"
 
 class RemoteCallRole;
 class OqaBase;
+class ReceivedPacket;
 class Packet;
 class PropertyContainer;
 
@@ -28,11 +31,33 @@ public:
         RUNS_EVERYWHERE = RUNS_ON_SERVER | RUNS_ON_CLIENTS,
         // A client may make the call; it then goes to the server.
         CALLABLE_FROM_CLIENT = 4,
+        // Of a client's calls, the server takes only those of the connection
+        // that owns the target (the role says which does).
+        OWNER_ONLY = 8,
+        // Of a client's calls, the server takes only those of a connection
+        // with a player in the game (the role says which has one).
+        PLAYERS_ONLY = 16,
+        // The bits above PERSECONDSHIFT: how many of the call one sender may
+        // make a second (perSecond); 0: no bound.
+        PERSECONDSHIFT = 8,
     };
+    // The flag bits of a call one sender may make n times a second, as a
+    // person makes it by hand.
+    static constexpr int perSecond(int n) { return n << PERSECONDSHIFT; }
 
     bool bRunsOnServer;
     bool bRunsOnClients;
     bool bCallableFromClient;
+    // The rules of a client's call, kept by the role that receives it
+    // (NetRole::executeCall): OWNER_ONLY, PLAYERS_ONLY, and the calls one
+    // sender may make a second (0: no bound).
+    bool bOwnerOnly;
+    bool bPlayersOnly;
+    int32_t maxPerSecond;
+    // The datagram the call came in while a role executes it; NULL for a
+    // call of this program's own code. Handlers that take a ReceivedPacket*
+    // first are handed it.
+    ReceivedPacket* received = nullptr;
     // The object whose handler runs.
     OqaBase* target = nullptr;
     // The role's flags, kept during an execution.
@@ -52,6 +77,8 @@ public:
     virtual void execute();
     // The class a received target must have; OqaBase here.
     virtual RuntimeClass* getTargetClass() const;
+    // The handler's name, for the lines about a call; "execute" here.
+    virtual const wchar_t* getHandlerName() const { return L"execute"; }
 
     // Whether the call must be queued for other peers. A client making a call
     // that only the server may make, outside code running with the server's

@@ -12,8 +12,10 @@
 // its kind (RPCArgument.h), and are described by the same kind as one
 // property with an empty name; an X* argument (X an engine object class)
 // names X's record, so a received object of another class is refused.
-// Executing calls Owner::Handler on the target with the arguments. A
-// received target must be an Owner.
+// Executing calls Owner::Handler on the target with the arguments; a
+// handler whose first parameter is a ReceivedPacket* is handed the datagram
+// the call came in first (NULL for this program's own call). A received
+// target must be an Owner.
 //
 // The ID is any 32-bit constant. OQA_RPC_NAMED derives it from the owner
 // and a name instead, as hashClassName(L"RPC_<Owner>_<name>"), with the
@@ -101,20 +103,39 @@ private:
     }
 };
 
+// The datagram a call came in, as its handler is handed it: it converts to
+// a ReceivedPacket* only, so that no handler takes it for another argument.
+struct RPCReceivedArgument {
+    ReceivedPacket* received;
+    template <class T>
+        requires std::is_same_v<T, ReceivedPacket*>
+    operator T() const {
+        return received;
+    }
+};
+
 // The ID of the record named "RPC_<Owner>_<name>".
 #define OQA_RPC_NAME_ID(Owner, name) (hashClassName(L"RPC_" #Owner "_" #name))
 
 // One remote-call record: class name, owner class, handler (a member of the
-// owner), class ID, routing flags (RPC::RUNS_ON_SERVER, RUNS_ON_CLIENTS,
-// RUNS_EVERYWHERE, CALLABLE_FROM_CLIENT), then the argument types.
+// owner), class ID, flags (where it runs: RPC::RUNS_ON_SERVER,
+// RUNS_ON_CLIENTS, RUNS_EVERYWHERE; who may make it: CALLABLE_FROM_CLIENT,
+// OWNER_ONLY, PLAYERS_ONLY; how often: RPC::perSecond(n)), then the argument
+// types.
 #define OQA_RPC(Cls, Owner, Handler, ID, Flags, ...)                                                     \
     class Cls final : public RPCRecord<Cls, Owner, (Flags)__VA_OPT__(, ) __VA_ARGS__> {                 \
     public:                                                                                              \
         using RPCRecord::RPCRecord;                                                                      \
         [[gnu::used]] static inline RuntimeClass classRecord{(ID), &RPC::classRecord, &RPCRecord::create}; \
         RuntimeClass* getRuntimeClass() const override { return &classRecord; }                         \
+        const wchar_t* getHandlerName() const override { return L"" #Handler; }                         \
         void execute() override {                                                                        \
-            callHandler([](Owner* owner, auto... args) { owner->Handler(args...); });                    \
+            callHandler([this](Owner* owner, auto... args) {                                             \
+                if constexpr (requires { owner->Handler(RPCReceivedArgument{received}, args...); })      \
+                    owner->Handler(RPCReceivedArgument{received}, args...);                              \
+                else                                                                                     \
+                    owner->Handler(args...);                                                             \
+            });                                                                                          \
         }                                                                                                \
     }
 

@@ -1,0 +1,81 @@
+#pragma once
+// One received datagram, or one payload of a peer, while it is handled:
+// where it came from (the source address and, when it belongs to a session,
+// the node), its number, and its budget of log lines. It is made where the
+// datagram enters (the host's reader, the master-server reader, a role
+// executing a payload) and handed down to whatever the datagram causes, so
+// that no handler asks a global who sent what it is handling.
+//
+// The budget: the source's share of the log is asked once, at the first
+// line (DatagramLogLimiter); where the source may write, the first
+// LINESPERPACKET lines are written and the others counted, then told in one
+// line when the context ends. This program's own packets (a recording, a
+// saved state, a call its own code made) have no limiter and write every
+// line.
+#include <cstdint>
+#include <string>
+
+#include "platform/NetAddress.h"
+
+class DatagramLogLimiter;
+class Node;
+class Packet;
+
+class ReceivedPacket {
+public:
+    // Lines a datagram or payload of a peer writes about itself before the
+    // rest are only counted.
+    static constexpr int32_t LINESPERPACKET = 3;
+
+    // A datagram or payload of a peer; its lines are held to the source's
+    // share of the limiter, asked at `now` (the limiter and the node may be
+    // NULL).
+    ReceivedPacket(Packet* packet, const NetAddress& source, Node* node, uint64_t number, DatagramLogLimiter* limiter,
+                   double now);
+    // This program's own packet (NULL: no packet, a call of its own code).
+    explicit ReceivedPacket(Packet* packet = nullptr, uint64_t number = 0);
+    // The lines held back, in one line.
+    ~ReceivedPacket();
+    ReceivedPacket(const ReceivedPacket&) = delete;
+    ReceivedPacket& operator=(const ReceivedPacket&) = delete;
+
+    // The packet being read, or NULL.
+    Packet* getPacket() const { return packet; }
+    const NetAddress& getSource() const { return source; }
+    // The node of the session it came in, or NULL.
+    Node* getNode() const { return node; }
+    // The node's UID; -1 without a node.
+    int64_t getSenderID() const { return senderID; }
+    uint64_t getNumber() const { return number; }
+    // Another machine sent it.
+    bool isFromPeer() const { return bFromPeer; }
+
+    // Whether one more line about it may be written: pays the line from the
+    // budget (see above). Always true for this program's own packets.
+    bool logs();
+    // Whether its source may write at all: for the one line that closes it
+    // (why it was refused), which is written past the budget.
+    bool sourceLogs();
+    // logs() for a context that may be missing: NULL is this program's own call.
+    static bool logs(ReceivedPacket* from) { return !from || from->logs(); }
+    // A console line "tag function |   message" when logs(from) lets it.
+    static void line(ReceivedPacket* from, const wchar_t* function, const std::wstring& message);
+
+    // Lines counted past the budget so far.
+    int32_t getHeldLines() const { return held; }
+
+private:
+    enum Verdict : int8_t { UNASKED, WRITES, HELDBACK };
+
+    Packet* packet;
+    NetAddress source;
+    Node* node = nullptr;
+    int64_t senderID = -1;
+    uint64_t number;
+    bool bFromPeer;
+    DatagramLogLimiter* limiter = nullptr;
+    double askedAt = 0;
+    Verdict verdict;
+    int32_t written = 0;
+    int32_t held = 0;
+};

@@ -1,0 +1,130 @@
+// What a player makes by hand (chat, pauses) and what a server tells its
+// clients (system messages) are bounded per second, however many datagrams
+// carry them; the rest is counted in one line a second.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "engine/core/io/Packet.h"
+#include "engine/net/NetRole.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/overlays/ContextOverlay.h"
+#include "game/session/GameClient.h"
+#include "game/session/GameServer.h"
+#include "game/session/MyRootObject.h"
+#include "game/session/MyRootObjectRPCs.h"
+#include "support/GameRig.h"
+
+namespace {
+
+// Lines of the text holding the piece.
+int countLines(const std::string& text, const std::string& piece) {
+    std::istringstream lines(text);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(piece) != std::string::npos) ++count;
+    return count;
+}
+
+// A network game of the server and one client over the emulated localhost.
+struct NetGame : GameRig {
+    NetGame() : GameRig(Setup{.gameType = 2}) {
+        addSound(L"messageBeep");
+        addSound(L"speechBeep");
+        step(2);
+    }
+    PlayerInfo* guestOnClient() const {
+        return twinOnClient(serverRoot()->findPlayerInfoByConnection(client->hostUID));
+    }
+};
+
+}  // namespace
+
+// A client that sends five chat lines a frame for two seconds (a packet
+// every network tick, each with a dozen lines) gets three a second through
+// to the server's log and every console, and one count line a second.
+TEST(PerSecondBounds, ChatFloodIsTakenThreeTimesASecondPerPlayer) {
+    NetGame game;
+    PlayerInfo* guest = game.guestOnClient();
+    ASSERT_NE(guest, nullptr);
+    const size_t logBefore = game.readLog().size();
+    constexpr int kFrames = 100;  // two seconds
+    for (int frame = 0; frame < kFrames; ++frame) {
+        game.onClient([&] {
+            for (int i = 0; i < 5; ++i) guest->sendChatMessage(L"flood " + std::to_wstring(frame * 5 + i));
+        });
+        game.step();
+    }
+    game.step(60);
+    const std::string log = game.readLog().substr(logBefore);
+    const int taken = countLines(log, "Chat message: flood ");
+    const int shown = countLines(log, "> Guest: flood ");
+    std::printf("[ chat ] 500 lines in 2 s: %d taken, %d shown\n", taken, shown);
+    // Two seconds of flood span three windows at most.
+    EXPECT_GE(taken, 3);
+    EXPECT_LE(taken, 9);
+    EXPECT_EQ(shown, taken);
+    const int counted = countLines(log, "past what a player makes a second.");
+    EXPECT_GE(counted, 1);
+    EXPECT_LE(counted, 4);
+    EXPECT_EQ(game.client->exitReason, NetRole::EXIT_NONE);
+    EXPECT_TRUE(game.inLockStep(false));
+}
+
+// A hostile server sends a hundred 256-character messages a frame for a
+// second and a half: the client lays out and logs eight a second, and tells
+// the rest in one line a second; its log grows by a few kilobytes, not
+// megabytes.
+TEST(PerSecondBounds, ServerMessageFloodIsBoundedOnTheClient) {
+    NetGame game;
+    const std::wstring text = L"spam " + std::wstring(251, L'x');
+    const size_t logBefore = game.readLog().size();
+    constexpr int kFrames = 75;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        game.onServer([&] {
+            for (int i = 0; i < 100; ++i) game.serverRoot()->addSystemMessage(text, true);
+        });
+        game.step();
+    }
+    game.step(60);
+    const std::string log = game.readLog().substr(logBefore);
+    const int shown = countLines(log, "> spam xxx");
+    const int received = static_cast<int>(game.client->rpcReceived[AddSystemMessageRPC::classRecord.index]);
+    std::printf("[ messages ] %d received, %d shown; the log grew by %zu bytes\n", received, shown, log.size());
+    EXPECT_GE(received, 7000);
+    // Eight a second: a second and a half of flood spans two or three windows.
+    EXPECT_GE(shown, 8);
+    EXPECT_LE(shown, 24);
+    EXPECT_GE(countLines(log, "more messages from the server not shown."), 1);
+    EXPECT_LT(log.size(), 16u * 1024u);
+    EXPECT_EQ(game.client->exitReason, NetRole::EXIT_NONE);
+}
+
+// A player who pauses and resumes eight times a second for two seconds
+// opens one pause a second: each sends the whole game to every client.
+TEST(PerSecondBounds, PauseStormOpensOnePauseASecondPerPlayer) {
+    GameRig game(GameRig::joinByHand());
+    ASSERT_TRUE(game.join());
+    PlayerInfo* record = dynamic_cast<PlayerInfo*>(game.serverRoot()->playerInfoList->getChild(0));
+    ASSERT_NE(record, nullptr);
+    const size_t logBefore = game.readLog().size();
+    int opened = 0;
+    constexpr int kFrames = 100;  // two seconds of 0.02 s
+    for (int frame = 0; frame < kFrames; ++frame) {
+        game.clock.advance(GameRig::FRAME);
+        // The pause key every sixth frame, the resume in between.
+        if (ContextOverlay* shown = game.serverRoot()->contextOverlay.get())
+            game.onServer([&] { game.serverRoot()->finishOverlay(shown->objectUID); });
+        record->controls.newKey = frame % 6 == 0 ? 1 : 0;
+        const bool bBefore = game.serverRoot()->contextOverlay.get() != nullptr;
+        game.tickServerRoot(GameRig::FRAME);
+        if (!bBefore && game.serverRoot()->contextOverlay.get()) ++opened;
+        game.server->clearOutgoing();
+    }
+    const std::string log = game.readLog().substr(logBefore);
+    std::printf("[ pauses ] 17 asked in 2 s, %d opened\n", opened);
+    EXPECT_GE(opened, 2);
+    EXPECT_LE(opened, 3);
+    EXPECT_GE(countLines(log, "pauses of player 0 past 1 a second."), 1);
+}
