@@ -631,7 +631,8 @@ const wchar_t* NetHost::whySeatWithheld(const NetAddress& source, Node** givesWa
     // No free seat: the one held longest without play gives way.
     if (getNodeCount() >= maxNodes) {
         Node* oldest = longestUnplayedSeat(0, &heldFor);
-        if (!oldest || heldFor < SEATGIVEWAY) return L"no seat is free, and none is held without play long enough to give way";
+        if (!oldest || heldFor < SEATGIVEWAY)
+            return L"no seat is free, and none is held without play long enough to give way";
         *givesWay = oldest;
     }
     return nullptr;
@@ -885,8 +886,8 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
     }
     if (!node->newIncoming(fragment)) {
         // The fragments taken in order no longer make a payload.
-        oqaLogFn(L"serviceInPacketNormal", L"Dropping the node %s: malformed datagram (%s).",
-                 source.toString().c_str(), node->getMalformedReason().c_str());
+        oqaLogFn(L"serviceInPacketNormal", L"Dropping the node %s: malformed datagram (%s).", source.toString().c_str(),
+                 node->getMalformedReason().c_str());
         dropNode(node);
     }
 }

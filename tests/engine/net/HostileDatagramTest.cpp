@@ -232,8 +232,8 @@ TEST(HostileDatagram, NodeMovesOnlyOnAValidDatagram) {
              return HostilePeer::sequenced(peer.uid, 1, node->sequenceOut, payload, true, peer.sessionKey);
          },
          false, "WARNING: received corrupt packet contents (from=FROM, sequence=1)"},
-        {"acknowledgement never sent", [&](const HostilePeer& peer, const Node*) { return peer.own(1, 100000, payload); },
-         false,
+        {"acknowledgement never sent",
+         [&](const HostilePeer& peer, const Node*) { return peer.own(1, 100000, payload); }, false,
          "WARNING: ignored a malformed datagram from FROM for the node at AT (acknowledgement of a datagram never "
          "sent)."},
         {"cut short",
@@ -242,7 +242,9 @@ TEST(HostileDatagram, NodeMovesOnlyOnAValidDatagram) {
              cut.pop_back();
              return cut;
          },
-         false, "WARNING: ignored a malformed datagram from FROM for the node at AT (payload length does not match the datagram)."},
+         false,
+         "WARNING: ignored a malformed datagram from FROM for the node at AT (payload length does not match the "
+         "datagram)."},
         {"far ahead of the window", [&](const HostilePeer& peer, const Node*) { return peer.own(5000, 0, payload); },
          false, ""},
         // The CRC-32 a datagram had before the session key.
@@ -274,8 +276,8 @@ TEST(HostileDatagram, NodeMovesOnlyOnAValidDatagram) {
         EXPECT_EQ(elsewhere.drain() > 0, c.bMoves);
         EXPECT_EQ(peer.drain() > 0, !c.bMoves);
         std::string logged = c.logged;
-        for (const auto& [mark, address] : {std::pair{std::string("FROM"), elsewhere.address},
-                                            std::pair{std::string("AT"), peer.address}})
+        for (const auto& [mark, address] :
+             {std::pair{std::string("FROM"), elsewhere.address}, std::pair{std::string("AT"), peer.address}})
             for (size_t at; (at = logged.find(mark)) != std::string::npos;)
                 logged.replace(at, mark.size(), addressText(address));
         if (!logged.empty()) {
@@ -667,8 +669,7 @@ TEST(HostileDatagram, ClientAnswersOneChallengePerConnect) {
     // ignored, and the server's answer is still to come.
     server.send(HostilePeer::challenge(0x0BADu), client.connection->address);
     server.send(HostilePeer::challenge(0x0BADu, &wrongNonce), client.connection->address);
-    for (int i = 0; i < 5; ++i)
-        stranger.send(HostilePeer::challenge(0x11111111u, &nonce), client.connection->address);
+    for (int i = 0; i < 5; ++i) stranger.send(HostilePeer::challenge(0x11111111u, &nonce), client.connection->address);
     for (int i = 0; i < 5; ++i) server.send(HostilePeer::challenge(0x01020304u, &nonce), client.connection->address);
     // Within the second before the next CONNECT.
     for (int f = 0; f < 10; ++f) frame();

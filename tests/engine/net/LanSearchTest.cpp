@@ -151,7 +151,8 @@ TEST(LanSearch, ChallengeFloodGetsBoundedAnswers) {
     int ownLength = first->usedLength();
     ASSERT_GE(ownLength, 4);
     const uint8_t* tail = first->buffer + ownLength - 4;
-    const uint32_t nonce = uint32_t{tail[0]} | uint32_t{tail[1]} << 8 | uint32_t{tail[2]} << 16 | uint32_t{tail[3]} << 24;
+    const uint32_t nonce =
+        uint32_t{tail[0]} | uint32_t{tail[1]} << 8 | uint32_t{tail[2]} << 16 | uint32_t{tail[3]} << 24;
     listener.releasePacket(first);
     int sent = 0;
     for (int f = 0; f < 100; ++f) {
