@@ -15,7 +15,8 @@
 // one takes what is left), the datagram. `how`:
 //   bit 0     sealed: the harness puts in what the peer knows, as a peer of
 //             the handshake writes it: a CONNECT gets the cookie of the last
-//             CHALLENGE to its socket; an ACCEPT the client's nonce; a
+//             CHALLENGE to its socket; a CHALLENGE and an ACCEPT the
+//             client's nonce; a
 //             sequenced datagram the peer's UID and the checksum keyed with
 //             the session key; a DISCONNECT the peer's UID and its keyed
 //             check. Else the bytes go as they are.
@@ -32,8 +33,8 @@
 // session's check changes nothing of any node; a server admits a node only
 // on a CONNECT that echoes a cookie it sent to that socket, and sends a
 // socket that has not shown one no more bytes than it got from it; a
-// CHALLENGE is CHALLENGELENGTH bytes; an ACCEPT echoes a nonce of that
-// socket's CONNECTs; a client takes only an ACCEPT that echoes its nonce,
+// CHALLENGE is CHALLENGELENGTH bytes and, like an ACCEPT, echoes a nonce of
+// that socket's CONNECTs; a client takes only an ACCEPT that echoes its nonce,
 // sends one nonce in all its CONNECTs and answers at most one CHALLENGE; what
 // a host sends keyed is keyed with a key its peer was given. A valid
 // handshake admits the peer.
@@ -395,6 +396,13 @@ public:
             put32(out, out.size(), from.cookies.back());
             return out;
         }
+        if (type == NetHost::CHALLENGE) {
+            // The nonce after the cookie.
+            if (d.size() < 12 || !bNonceKnown) return d;
+            Bytes out(d.begin(), d.begin() + 12);
+            put32(out, 12, clientNonce);
+            return out;
+        }
         if (type == NetHost::ACCEPT) {
             const Handshake h = readHandshake(d);
             if (h.nonceAt == 0 || !bNonceKnown) return d;
@@ -449,6 +457,8 @@ public:
         const int64_t type = specialType(d);
         if (type == NetHost::CHALLENGE) {
             if (d.size() != static_cast<size_t>(NetHost::CHALLENGELENGTH)) return "a CHALLENGE of another length";
+            if (std::find(e.nonces.begin(), e.nonces.end(), get32(d, 12)) == e.nonces.end())
+                return "a CHALLENGE that echoes no nonce of its socket's CONNECTs";
             e.cookies.push_back(get32(d, 8));
         } else if (type == NetHost::ACCEPT) {
             const Handshake h = readHandshake(d);

@@ -33,6 +33,23 @@ HostilePeer::Bytes usedBytes(const Packet& packet) {
     return HostilePeer::Bytes(packet.buffer, packet.buffer + packet.usedLength());
 }
 
+// The keyed checksum of a host: the first 4 bytes of the MD5 of the key's
+// 16 bytes and the bytes given.
+uint32_t keyedChecksum(const uint32_t* key, const uint8_t* header, int32_t headerLength, const uint8_t* slice,
+                       int32_t sliceLength) {
+    Md5Context context;
+    md5Init(&context);
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t word[4] = {uint8_t(key[i]), uint8_t(key[i] >> 8), uint8_t(key[i] >> 16), uint8_t(key[i] >> 24)};
+        md5Append(&context, word, 4);
+    }
+    if (headerLength > 0) md5Append(&context, header, headerLength);
+    if (sliceLength > 0) md5Append(&context, slice, sliceLength);
+    const Md5Digest digest = md5Finish(&context);
+    return uint32_t{digest.bytes[0]} | uint32_t{digest.bytes[1]} << 8 | uint32_t{digest.bytes[2]} << 16 |
+           uint32_t{digest.bytes[3]} << 24;
+}
+
 }  // namespace
 
 HostilePeer::HostilePeer(uint32_t ip) : address(ip, 0) {
@@ -125,8 +142,8 @@ bool HostilePeer::takeJoinAnswer(const Bytes& datagram, const NetAddress& server
     if (readRaw32(in) != NetHost::DATAGRAMMARKER) return false;
     const uint32_t type = readRaw32(in);
     if (type == NetHost::CHALLENGE) {
-        const uint32_t cookie = readRaw32(in);
-        send(connect(L"QV5demo", 5.05, name, &cookie), server);
+        lastCookie = readRaw32(in);
+        send(connect(L"QV5demo", 5.05, name, &lastCookie), server);
         return false;
     }
     if (type != NetHost::ACCEPT) return false;
@@ -174,23 +191,19 @@ HostilePeer::Bytes HostilePeer::sequenced(uint32_t senderUID, int32_t sequence, 
     int32_t length = static_cast<int32_t>(copy.size());
     out.doUInt(&length);
     uint32_t crc = computeCrc32(copy.data(), length);
-    if (key) {
-        Md5Context context;
-        md5Init(&context);
-        for (int i = 0; i < 4; ++i) {
-            const uint8_t word[4] = {uint8_t(key[i]), uint8_t(key[i] >> 8), uint8_t(key[i] >> 16),
-                                     uint8_t(key[i] >> 24)};
-            md5Append(&context, word, 4);
-        }
-        md5Append(&context, out.buffer, out.usedLength());
-        md5Append(&context, copy.data(), length);
-        const Md5Digest digest = md5Finish(&context);
-        crc = uint32_t{digest.bytes[0]} | uint32_t{digest.bytes[1]} << 8 | uint32_t{digest.bytes[2]} << 16 |
-              uint32_t{digest.bytes[3]} << 24;
-    }
+    if (key) crc = keyedChecksum(key, out.buffer, out.usedLength(), copy.data(), length);
     if (bCorruptCrc) crc ^= 0x5A5A5A5Au;
     writeRaw32(out, crc);
     if (!copy.empty()) out.doBytes(copy.data(), length);
+    return usedBytes(out);
+}
+
+HostilePeer::Bytes HostilePeer::leave() const {
+    Packet out(PACKET_NETWORK, 0);
+    writeRaw32(out, NetHost::DATAGRAMMARKER);
+    writeRaw32(out, NetHost::DISCONNECT);
+    writeRaw32(out, uid);
+    writeRaw32(out, keyedChecksum(sessionKey, out.buffer, out.usedLength(), nullptr, 0));
     return usedBytes(out);
 }
 
@@ -198,8 +211,11 @@ HostilePeer::Bytes HostilePeer::own(int32_t sequence, int32_t ack, const Bytes& 
     return sequenced(uid, sequence, ack, payload, false, sessionKey);
 }
 
-HostilePeer::Bytes HostilePeer::challenge(uint32_t cookie) {
-    return special(NetHost::CHALLENGE, [&](Packet& p) { writeRaw32(p, cookie); });
+HostilePeer::Bytes HostilePeer::challenge(uint32_t cookie, const uint32_t* nonce) {
+    return special(NetHost::CHALLENGE, [&](Packet& p) {
+        writeRaw32(p, cookie);
+        if (nonce) writeRaw32(p, *nonce);
+    });
 }
 
 HostilePeer::Bytes HostilePeer::special(uint32_t type, const std::function<void(Packet&)>& fields) {

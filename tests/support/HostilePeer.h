@@ -27,6 +27,8 @@ public:
     uint32_t serverUID = 0;
     // After join: the session key of the ACCEPT.
     uint32_t sessionKey[4] = {};
+    // The cookie of the server's last CHALLENGE, 0 before one.
+    uint32_t lastCookie = 0;
 
     // At the loopback address given (127.0.0.1 unless told).
     explicit HostilePeer(uint32_t ip = 0x7F000001u);
@@ -57,6 +59,9 @@ public:
     bool takeJoinAnswer(const Bytes& datagram, const NetAddress& server, const std::wstring& name);
     // The datagram is a DISCONNECT.
     static bool isDisconnect(const Bytes& datagram);
+    // After join: a DISCONNECT of this peer's node, keyed with its session
+    // key as a host sends it (the checksum of the bytes before it).
+    Bytes leave() const;
 
     // A sequenced datagram as a host sends it: the sender's UID, the
     // sequence (the last fragment of its payload), the acknowledgement and
@@ -72,8 +77,8 @@ public:
     // there is one.
     static Bytes connect(const std::wstring& identity, double version, const std::wstring& name,
                          const uint32_t* cookie = nullptr, uint32_t nonce = NONCE);
-    // A CHALLENGE with the cookie.
-    static Bytes challenge(uint32_t cookie);
+    // A CHALLENGE with the cookie and, given one, the echoed nonce.
+    static Bytes challenge(uint32_t cookie, const uint32_t* nonce = nullptr);
     // A connection-level datagram: the marker, the type, then the fields.
     static Bytes special(uint32_t type, const std::function<void(Packet&)>& fields = nullptr);
 

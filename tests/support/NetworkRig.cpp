@@ -1,8 +1,13 @@
 #include "support/NetworkRig.h"
 
+#include "engine/core/math/Vector.h"
 #include "engine/net/NetConnection.h"
+#include "engine/net/NetRole.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
+#include "game/session/MyRootObject.h"
 
 NetworkRig::NetworkRig(bool bEmulateLocalhost) {
     timeKeeper = clock.makeTimeKeeper();
@@ -42,3 +47,11 @@ LocalGameRoles::LocalGameRoles(const NetAddress& local, int32_t gameType) {
 }
 
 LocalGameRoles::~LocalGameRoles() { THEROLE = nullptr; }
+
+void sendControls(GameClient* client) {
+    const MyRootObject* rootObject = rootOf(client);
+    PlayerInfo* own = rootObject ? rootObject->findPlayerInfoByConnection(client->hostUID) : nullptr;
+    if (!own || client->getNodeCount() == 0) return;
+    RoleScope scope(client);
+    PlayerInfoSendControlsRPC::send(own, Vector(), Vector(), false, false, false, 0, 0);
+}

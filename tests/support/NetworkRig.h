@@ -53,3 +53,8 @@ struct LocalGameRoles {
     LocalGameRoles(const LocalGameRoles&) = delete;
     LocalGameRoles& operator=(const LocalGameRoles&) = delete;
 };
+
+// The controls of the client's own player, once it has one, as a player's
+// client sends them every network tick (the server then counts it as
+// playing).
+void sendControls(GameClient* client);

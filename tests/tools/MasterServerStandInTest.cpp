@@ -112,6 +112,8 @@ public:
     StandInPeer(const StandInPeer&) = delete;
     StandInPeer& operator=(const StandInPeer&) = delete;
 
+    // Without the port, as the log limiter names a source.
+    std::string ipText() const { return text().substr(0, text().rfind(':')); }
     std::string text() const {
         return std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 0xFF) + "." +
                std::to_string((ip >> 8) & 0xFF) + "." + std::to_string(ip & 0xFF) + ":" + std::to_string(port);
@@ -425,8 +427,9 @@ TEST_F(MasterServerStandInTest, FillsRunningHostsFirstThenPairsTheOldestWaitingP
 
 // A matched player holds a seat of its host until a heartbeat of the host
 // shows it (the count went up); one that no heartbeat shows 15 s after its
-// match frees the seat and counts against the host, and after three such
-// matches in a row the host gets nobody more until it admits one. A
+// match frees the seat and counts against the host, and so does one shown
+// and gone again within 30 s; after three such matches in a row the host
+// gets nobody more until it admits one (a player that stays 30 s). A
 // heartbeat that claims more seats than the game's four registers nothing.
 TEST_F(MasterServerStandInTest, HoldsSeatsUntilTheHostShowsItsPlayers) {
     struct Step {
@@ -452,7 +455,12 @@ TEST_F(MasterServerStandInTest, HoldsSeatsUntilTheHostShowsItsPlayers) {
         {"so do three in a row, one at a time", 2,
          {{0, 1}, {1, W}, {20, 1}, {21, W}, {40, 1}, {41, W}, {60, 1}, {61, W}}, 3},
         {"an admitted player clears the count", 2,
-         {{0, 1}, {1, W}, {20, 1}, {21, W}, {40, 1}, {41, W}, {45, 2}, {50, 1}, {51, W}, {70, 1}, {71, W}}, 5},
+         {{0, 0}, {1, W}, {20, 0}, {21, W}, {40, 0}, {41, W}, {45, 1}, {80, 1}, {81, W}, {100, 1}, {101, W}}, 5},
+        {"players shown and gone again close the host after three", 2,
+         {{0, 0},  {1, W},  {5, 1},  {10, 0}, {11, W}, {15, 1}, {20, 0}, {21, W}, {25, 1}, {30, 0}, {31, W},
+          {35, 1}, {40, 0}, {41, W}, {45, 1}, {50, 0}, {51, W}, {55, 1}, {60, 0}, {61, W}, {65, 1}, {70, 0},
+          {71, W}, {75, 1}, {80, 0}},
+         3},
         {"a million seats are not taken", 1000000, {{0, 0}, {1, W}, {1, W}, {1, W}}, 0},
     };
     for (const Case& c : cases) {
@@ -770,7 +778,7 @@ TEST_F(MasterServerStandInTest, JunkFloodKeepsTheLogBounded) {
     now += 1.5;
     server.poll(now);
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines.back(), "WARNING: ... and 19995 more from " + peer.text() + " (datagrams not logged).");
+    EXPECT_EQ(lines.back(), "WARNING: ... and 19995 more from " + peer.ipText() + " (datagrams not logged).");
     server.poll(now + 10);
     EXPECT_EQ(lines.size(), 6u);
 
@@ -787,7 +795,8 @@ TEST_F(MasterServerStandInTest, CapsItsEntriesAndKeepsAnsweringKnownOnes) {
     server.setEntryLimit(3);
     Beat alone;
     alone.bits = kBeatReply | kBeatDoNotMatch;
-    StandInPeer a, b, c, late;
+    // The late one from an address of its own: the log limit counts by address.
+    StandInPeer a, b, c, late(0x7F000002u);
     for (StandInPeer* peer : {&a, &b, &c}) {
         deliver(*peer, heartbeatBytes(alone));
         peer->expectReply(kRegistered30);
@@ -987,9 +996,9 @@ TEST_F(MasterServerChallengeTest, UnansweredHeartbeatsFillNothing) {
 }
 
 // One machine whose many ports each answer their challenge registers no
-// more than its address's share (16 entries; a line for each other port, as
-// for any source), so players of other addresses still register and are
-// matched.
+// more than its address's share (16 entries; the lines about its ports are
+// limited together, as one source's), so players of other addresses still
+// register and are matched.
 TEST_F(MasterServerChallengeTest, OneAddressRegistersNoMoreThanItsShare) {
     std::vector<std::string> lines;
     server.setLogger([&](const std::string& line) { lines.push_back(line); });
@@ -1010,7 +1019,7 @@ TEST_F(MasterServerChallengeTest, OneAddressRegistersNoMoreThanItsShare) {
     int fullLines = 0;
     for (const std::string& line : lines)
         if (line.find("address full (16 entries of its address): ignored 127.0.0.1:") == 0) ++fullLines;
-    EXPECT_EQ(fullLines, kPorts - 16);
+    EXPECT_LE(fullLines, 5);
 
     StandInPeer a(0x7F000002u), b(0x7F000003u);
     ASSERT_GT(a.port, 0);
@@ -1048,7 +1057,7 @@ TEST_F(MasterServerChallengeTest, OneSourceCannotFloodTheLog) {
     now += 1.5;
     server.poll(now);
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines.back(), "WARNING: ... and 1995 more from " + peer.text() + " (datagrams not logged).");
+    EXPECT_EQ(lines.back(), "WARNING: ... and 1995 more from " + peer.ipText() + " (datagrams not logged).");
 }
 
 TEST(MasterServerCommand, ServesUntilTerminated) {

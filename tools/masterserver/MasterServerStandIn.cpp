@@ -287,7 +287,8 @@ void MasterServerStandIn::onHeartbeat(const Heartbeat& heartbeat, const NetAddre
     int32_t unadmitted = 0;
     if (entry && entry->ticket != heartbeat.fields.ticket) {
         // A new registration of the same source: it queues again at the end.
-        unadmitted = entry->unadmitted;
+        // Its shown players not admitted yet are gone with its old game.
+        unadmitted = entry->unadmitted + static_cast<int32_t>(entry->shownSeats.size());
         removeEntry(*entry);
         entry = nullptr;
     }
@@ -320,6 +321,7 @@ void MasterServerStandIn::onHeartbeat(const Heartbeat& heartbeat, const NetAddre
         entry->order = kept.order;
         entry->heldSeats = std::move(kept.heldSeats);
         entry->unadmitted = kept.unadmitted;
+        entry->shownSeats = std::move(kept.shownSeats);
         entry->source = source;
         settleHeldSeats(*entry, kept.playerCount, now);
     }
@@ -405,12 +407,28 @@ bool MasterServerStandIn::gameKey(const Entry& entry, GameKey* key) {
 }
 
 void MasterServerStandIn::settleHeldSeats(Entry& host, int32_t lastCount, double now) {
-    // 1. The players the count gained are the oldest matches, admitted.
-    const size_t admitted = static_cast<size_t>(std::clamp<int32_t>(host.playerCount - lastCount, 0, MAXNETWORKPLAYERS));
-    const size_t shown = std::min(admitted, host.heldSeats.size());
+    // 1. Players shown before: one whose count fell back left, and counts
+    //    against the host; one still counted PLAYERSTAY later is admitted.
+    for (auto seat = host.shownSeats.begin(); seat != host.shownSeats.end();) {
+        if (host.playerCount < seat->second) {
+            ++host.unadmitted;
+            logAbout(host.source, now,
+                     "host " + standInAddressText(host.source) + " did not keep a matched player (" +
+                         std::to_string(host.unadmitted) + " in a row)");
+            seat = host.shownSeats.erase(seat);
+        } else if (now - seat->first >= PLAYERSTAY) {
+            host.unadmitted = 0;
+            seat = host.shownSeats.erase(seat);
+        } else {
+            ++seat;
+        }
+    }
+    // 2. The players the count gained are the oldest matches, shown.
+    const size_t gained = static_cast<size_t>(std::clamp<int32_t>(host.playerCount - lastCount, 0, MAXNETWORKPLAYERS));
+    const size_t shown = std::min(gained, host.heldSeats.size());
     host.heldSeats.erase(host.heldSeats.begin(), host.heldSeats.begin() + static_cast<std::ptrdiff_t>(shown));
-    if (shown > 0) host.unadmitted = 0;
-    // 2. A match this heartbeat still does not show, SEATHOLD after it was
+    for (size_t i = 0; i < shown; ++i) host.shownSeats.emplace_back(now, lastCount + static_cast<int32_t>(i) + 1);
+    // 3. A match this heartbeat still does not show, SEATHOLD after it was
     //    sent, never came in: its seat is free again and counts against the host.
     while (!host.heldSeats.empty() && now - host.heldSeats.front() >= SEATHOLD) {
         host.heldSeats.erase(host.heldSeats.begin());

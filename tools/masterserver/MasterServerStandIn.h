@@ -18,10 +18,14 @@
 //   and bFriendsGame (and, in a friends game, the same keyword); the host
 //   gets a match reply with bHosting set, the waiting player one with it
 //   clear. A host is open while its player count and the seats it holds are
-//   below its maximum and it has not let MAXUNADMITTED matches in a row go
-//   unshown. A match holds a seat until a heartbeat of the host shows the
-//   player (its count went up); one that no heartbeat shows SEATHOLD seconds
-//   after the match frees the seat and counts as not admitted. A host that
+//   below its maximum and it has not had MAXUNADMITTED matches in a row whose
+//   players were not admitted. A match holds a seat until a heartbeat of the
+//   host shows the player (its count went up); one that no heartbeat shows
+//   SEATHOLD seconds after the match frees the seat and counts as not
+//   admitted. A shown player is admitted once a heartbeat PLAYERSTAY after
+//   it still has the count that showed it; one whose count falls back before
+//   that left and counts as not admitted too, as do the shown players not yet
+//   admitted when the host registers anew. A host that
 //   sends no heartbeat (a full game sends none) keeps its seats held until
 //   it is forgotten;
 // - failing that, it is paired with another waiting entry of the same kind,
@@ -81,6 +85,10 @@ public:
     // Matches in a row a host may leave unshown before it is matched no
     // more: one failed join is bad luck, three are a host that admits nobody.
     static constexpr int32_t MAXUNADMITTED = 3;
+    // Seconds a shown player stays in its host's count before it counts as
+    // admitted: a host whose matched players come and leave again is one
+    // that keeps nobody.
+    static constexpr double PLAYERSTAY = 30.0;
 
     // A plain UDP socket (never the engine's emulated localhost) bound to the
     // address and port; port 0 picks one.
@@ -165,6 +173,9 @@ private:
         // sent, oldest first; and the matches in a row that never were.
         std::vector<double> heldSeats;
         int32_t unadmitted = 0;
+        // Matches shown by the count and not yet admitted: when, and the
+        // count that showed each.
+        std::vector<std::pair<double, int32_t>> shownSeats;
     };
     // What two entries must share to be matched: product name, version and
     // bFriendsGame, and in a friends game the keyword.

@@ -136,9 +136,7 @@ void NetHost::service() {
                 // address waits before it gets another.
                 OQA_LOG(L"Dropping the node %s at %s: not a player %.0f seconds after its ACCEPT.", node->name.c_str(),
                         node->address.toString().c_str(), Node::PLAYERDEADLINE);
-                seatWaits.push_back({node->address.getIP(), now + RETAKENSEATWAIT});
-                sendDisconnect(node);
-                dropNode(node);
+                takeSeatBack(node, now);
             }
         }
         link = following;
@@ -280,7 +278,7 @@ void NetHost::serviceConnect(Packet* packet) {
         if (known && known->hasHeardFromPeer()) {
             if (logsAbout(source)) consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
         } else if (packet->length >= CHALLENGELENGTH) {
-            sendChallenge(source);
+            sendChallenge(source, nonce);
         }
         return;
     }
@@ -289,14 +287,17 @@ void NetHost::serviceConnect(Packet* packet) {
         // Nothing heard from the peer yet: our ACCEPT was lost (an
         // in-process datagram expires when a frame outlasts its
         // lifetime), and a solo game would end at the node's time-out.
-        if (!known->hasHeardFromPeer()) {
-            OQA_LOG(L"Sending ACCEPT again to %s.", source.toString().c_str());
+        // Paced: a flood of CONNECTs draws a few ACCEPTs a second.
+        const double now = OqaNetwork::now();
+        if (!known->hasHeardFromPeer() && now >= known->acceptSentTime + ACCEPTRESENDINTERVAL) {
+            if (logsAbout(source)) OQA_LOG(L"Sending ACCEPT again to %s.", source.toString().c_str());
             known->connectNonce = nonce;
             sendAccept(known);
         }
         return;
     }
-    if (getNodeCount() >= maxNodes) {
+    // Full: refused, unless a seat is held without play and may give way.
+    if (getNodeCount() >= maxNodes && !(isKeyed() && longestUnplayedSeat(0, nullptr))) {
         if (logsAbout(source)) consoleLine(bServer, formatString(L"Sending FULL to %s", source.toString().c_str()));
         sendRefuse(source, getText(TEXT_ERRORSERVERISFULL), refusalNonce);
         return;
@@ -310,12 +311,22 @@ void NetHost::serviceConnect(Packet* packet) {
                    refusalNonce);
         return;
     }
-    if (const wchar_t* withheld = isKeyed() ? whySeatWithheld(source) : nullptr) {
+    Node* givesWay = nullptr;
+    if (const wchar_t* withheld = isKeyed() ? whySeatWithheld(source, &givesWay) : nullptr) {
         // No answer: the client asks again within a second.
         if (logsAbout(source)) OQA_LOG(L"Holding back the CONNECT of %s: %s.", source.toString().c_str(), withheld);
         return;
     }
-    consoleLine(bServer, L"Accepting connection...");
+    if (givesWay) {
+        // Held without play past SEATGIVEWAY: the seat goes to the one asking.
+        OQA_LOG(L"The seat of %s at %s gives way to %s: not a player %.1f seconds after its ACCEPT.",
+                givesWay->name.c_str(), givesWay->address.toString().c_str(), source.toString().c_str(),
+                OqaNetwork::now() - givesWay->acceptTime);
+        takeSeatBack(givesWay, OqaNetwork::now());
+    }
+    // A socket that joins and leaves over and over writes no more lines
+    // than its other datagrams.
+    if (logsAbout(source)) consoleLine(bServer, L"Accepting connection...");
     Node* node = addNode(packet, name);
     if (isKeyed()) {
         node->drawSessionKey();
@@ -323,7 +334,7 @@ void NetHost::serviceConnect(Packet* packet) {
     }
     node->acceptTime = OqaNetwork::now();
     sendAccept(node);
-    consoleLine(bServer, L"Done.");
+    if (logsAbout(source)) consoleLine(bServer, L"Done.");
     onConnect(node);
 }
 
@@ -339,7 +350,18 @@ void NetHost::serviceChallenge(Packet* packet) {
     }
     uint32_t cookie = 0;
     doRaw32(packet, &cookie);
+    // On a real socket: the echo of our CONNECT's nonce. One without it
+    // does not use up the source's answer, so a forged CHALLENGE that comes
+    // first cannot make the real one ignored.
+    uint32_t echoedNonce = 0;
+    if (isKeyed()) doRaw32(packet, &echoedNonce);
     if (isMalformed(packet, CHALLENGE)) return;
+    if (!answersOurConnect(&echoedNonce)) {
+        if (logsAbout(source))
+            OQA_LOG(L"WARNING: ignored a CHALLENGE from %s that does not answer our CONNECT.",
+                    source.toString().c_str());
+        return;
+    }
     challengesAnswered.push_back(source);
     sendConnect(source, &cookie);
 }
@@ -501,10 +523,13 @@ void NetHost::sendConnect(const NetAddress& serverAddress, const uint32_t* cooki
     });
 }
 
-void NetHost::sendChallenge(const NetAddress& address) {
+void NetHost::sendChallenge(const NetAddress& address, uint32_t nonce) {
     sendSpecial(CHALLENGE, address, [&](Packet& packet) {
         uint32_t cookie = makeCookie(address, OqaNetwork::now());
         doRaw32(&packet, &cookie);
+        // The CONNECT's nonce back: one who did not see the CONNECT cannot
+        // write a CHALLENGE the client answers.
+        doRaw32(&packet, &nonce);
     });
 }
 
@@ -528,6 +553,7 @@ bool NetHost::isProvenSource(const NetAddress& source, bool bHasCookie, uint32_t
 }
 
 void NetHost::sendAccept(Node* node) {
+    node->acceptSentTime = OqaNetwork::now();
     sendSpecial(ACCEPT, node->address, [&](Packet& packet) {
         std::wstring ownIdentity = identity.substr(0, MAXNAMELENGTH);
         double ownVersion = version;
@@ -567,21 +593,55 @@ bool NetHost::isChallengeAnswerable(const NetAddress& source) const {
            std::find(challengesAnswered.begin(), challengesAnswered.end(), source) == challengesAnswered.end();
 }
 
-const wchar_t* NetHost::whySeatWithheld(const NetAddress& source) {
+Node* NetHost::longestUnplayedSeat(uint32_t ip, double* heldFor) {
+    Node* oldest = nullptr;
+    for (BasicLink* link = nodes.firstChild; link; link = link->next) {
+        Node* node = static_cast<Node*>(link);
+        if (!isLive(node) || !node->bKeyed || (ip && node->address.getIP() != ip) || hasPlayer(node)) continue;
+        if (!oldest || node->acceptTime < oldest->acceptTime) oldest = node;
+    }
+    if (oldest && heldFor) *heldFor = OqaNetwork::now() - oldest->acceptTime;
+    return oldest;
+}
+
+void NetHost::takeSeatBack(Node* node, double now) {
+    // Its source waits before it gets another.
+    seatWaits.push_back({node->address, now + RETAKENSEATWAIT});
+    sendDisconnect(node);
+    dropNode(node);
+}
+
+const wchar_t* NetHost::whySeatWithheld(const NetAddress& source, Node** givesWay) {
+    *givesWay = nullptr;
     // The waits that are over go.
     const double now = OqaNetwork::now();
     seatWaits.erase(std::remove_if(seatWaits.begin(), seatWaits.end(),
                                    [&](const SeatWait& wait) { return wait.until <= now; }),
                     seatWaits.end());
     for (const SeatWait& wait : seatWaits)
-        if (wait.ip == source.getIP()) return L"its address waits after a seat taken back for not playing";
-    // The seats of the address whose peers do not play yet.
+        if (wait.source == source) return L"it waits after a seat taken back for not playing";
+    // The seats of the address whose peers do not play yet: the one held
+    // longest gives way once past SEATGIVEWAY, so that players behind one
+    // address are not kept out by a socket beside them.
     int32_t unplayed = 0;
     for (BasicLink* link = nodes.firstChild; link; link = link->next) {
         Node* node = static_cast<Node*>(link);
         if (isLive(node) && node->bKeyed && node->address.getIP() == source.getIP() && !hasPlayer(node)) ++unplayed;
     }
-    if (unplayed >= UNPLAYEDSEATSPERADDRESS) return L"its address holds a seat whose peer does not play yet";
+    double heldFor = 0;
+    if (unplayed >= UNPLAYEDSEATSPERADDRESS) {
+        Node* own = longestUnplayedSeat(source.getIP(), &heldFor);
+        if (heldFor < SEATGIVEWAY) return L"its address holds a seat whose peer does not play yet";
+        *givesWay = own;
+        return nullptr;
+    }
+    // No free seat: the one held longest without play gives way.
+    if (getNodeCount() >= maxNodes) {
+        Node* oldest = longestUnplayedSeat(0, &heldFor);
+        if (!oldest || heldFor < SEATGIVEWAY)
+            return L"no seat is free, and none is held without play long enough to give way";
+        *givesWay = oldest;
+    }
     return nullptr;
 }
 
@@ -832,8 +892,8 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
     }
     if (!node->newIncoming(fragment)) {
         // The fragments taken in order no longer make a payload.
-        oqaLogFn(L"serviceInPacketNormal", L"Dropping the node %s: malformed datagram (payload too long).",
-                 source.toString().c_str());
+        oqaLogFn(L"serviceInPacketNormal", L"Dropping the node %s: malformed datagram (%s).", source.toString().c_str(),
+                 node->getMalformedReason().c_str());
         dropNode(node);
     }
 }

@@ -18,8 +18,9 @@
 // cookie of the server's CHALLENGE to that address gets only the CHALLENGE,
 // which is never longer than the CONNECT, and holds no slot. A client
 // answers a CHALLENGE's cookie to its source, each source once per CONNECT
-// it sent and at most MAXCHALLENGEANSWERS sources; a CHALLENGE never changes
-// where its CONNECTs go. There the
+// it sent and at most MAXCHALLENGEANSWERS sources, and only a CHALLENGE that
+// echoes its CONNECT's nonce (one without it does not use up the source's
+// answer); a CHALLENGE never changes where its CONNECTs go. There the
 // CONNECT also carries a nonce of the client, and the ACCEPT echoes it and
 // gives the connection's session key (Node), which keys every later datagram:
 // a client takes no ACCEPT that does not answer its own CONNECT, and nothing
@@ -30,12 +31,16 @@
 // reads a REFUSE's text and not what follows it; a REFUSE of an older
 // server, without the nonce, is ignored here, and the client's wait for the
 // server runs out as if no server had answered. A peer that is not a player (hasPlayer) within
-// Node::PLAYERDEADLINE of its ACCEPT gives its slot back, and its address
-// (IP) then waits RETAKENSEATWAIT before it gets another; meanwhile an
-// address holds at most UNPLAYEDSEATSPERADDRESS seats whose peers do not play
-// yet, so that sockets of one machine that take seats and never play cannot
-// fill the game, and players behind one address get theirs one after another
-// (a withheld CONNECT is not answered: the client asks again).
+// Node::PLAYERDEADLINE of its ACCEPT gives its slot back, and its source
+// (address and port) then waits RETAKENSEATWAIT before it gets another; an
+// address (IP) holds at most UNPLAYEDSEATSPERADDRESS seats whose peers do not
+// play yet, and players behind one address get theirs one after another (a
+// withheld CONNECT is not answered: the client asks again). A seat held
+// without play gives way to a player: a CONNECT that finds its address's
+// unplayed seat, or no free seat, takes the seat of the joiner longest
+// without play once that is SEATGIVEWAY, and the joiner's source waits as
+// above; so sockets that take seats and never play, from any addresses,
+// keep a player out for seconds at most.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,8 +62,9 @@ public:
     // The first four bytes of a connection-level datagram.
     static constexpr uint32_t DATAGRAMMARKER = 0xFEFDFCFBu;
     enum DatagramType { CONNECT = 0, ACCEPT = 1, REFUSE = 2, DISCONNECT = 3, CHALLENGE = 4 };
-    // Bytes of a CHALLENGE: marker, type and cookie.
-    static constexpr int32_t CHALLENGELENGTH = 12;
+    // Bytes of a CHALLENGE: marker, type, cookie and the echo of the
+    // CONNECT's nonce.
+    static constexpr int32_t CHALLENGELENGTH = 16;
     // Seconds of a cookie period; a cookie is good in its own and the next.
     static constexpr double COOKIEPERIOD = 30.0;
     // Sources whose CHALLENGE a client answers per CONNECT it sends: the
@@ -66,9 +72,15 @@ public:
     static constexpr int32_t MAXCHALLENGEANSWERS = 8;
     // Seats of one address (IP) whose peers do not play yet, on a real socket.
     static constexpr int32_t UNPLAYEDSEATSPERADDRESS = 1;
-    // Seconds an address whose seat was taken back for not playing waits
+    // Seconds a source whose seat was taken back for not playing waits
     // before it gets another.
     static constexpr double RETAKENSEATWAIT = 30.0;
+    // Seconds after its ACCEPT past which a seat held without play gives
+    // way to a CONNECT that finds no seat (a player plays well within it).
+    static constexpr double SEATGIVEWAY = 2.0;
+    // Seconds between two ACCEPTs to a node not heard from yet: a repeated
+    // CONNECT draws one again at most this often.
+    static constexpr double ACCEPTRESENDINTERVAL = 0.25;
     // Longest identity and player name in CONNECT and ACCEPT.
     static constexpr int32_t MAXNAMELENGTH = 32;
     // Longest refusal text, in characters: the longest of the language
@@ -146,7 +158,8 @@ public:
 
     // With a cookie: the answer to the server's CHALLENGE.
     void sendConnect(const NetAddress& serverAddress, const uint32_t* cookie = nullptr);
-    void sendChallenge(const NetAddress& address);
+    // With the nonce of the CONNECT it answers.
+    void sendChallenge(const NetAddress& address, uint32_t nonce);
     void sendAccept(Node* node);
     // With a nonce: the one of the CONNECT it answers.
     void sendRefuse(const NetAddress& address, const std::wstring& reason, const uint32_t* nonce = nullptr);
@@ -182,6 +195,9 @@ protected:
     // NULL): its lines are held to the source's share of the host's limiter,
     // which holds every line about what a source sent.
     std::unique_ptr<ReceivedPacket> receiveFrom(Packet* packet, Node* node, uint64_t number);
+    // Whether one more line about the datagram being serviced, from the
+    // source, may be written: paid from its budget (ReceivedPacket::logs).
+    bool logsAbout(const NetAddress& source);
 
 private:
     DatagramLogLimiter* logLimiter;
@@ -208,18 +224,15 @@ private:
     bool bConnectNonceDrawn = false;
     // The time of the last service; negative before the first.
     double lastServiceTime = -1.0;
-    // Server: addresses (IPs) whose seat was taken back for not playing,
-    // and until when they wait; each needs a peer admitted
-    // Node::PLAYERDEADLINE before, so there are few.
+    // Server: sources whose seat was taken back for not playing, and until
+    // when they wait; each needs a peer admitted SEATGIVEWAY before, so
+    // there are few.
     struct SeatWait {
-        uint32_t ip;
+        NetAddress source;
         double until;
     };
     std::vector<SeatWait> seatWaits;
 
-    // Whether one more line about the datagram being serviced, from the
-    // source, may be written: paid from its budget (ReceivedPacket::logs).
-    bool logsAbout(const NetAddress& source);
     // A connection-level datagram with its fields written by `fields`.
     template <class Fields>
     void sendSpecial(int32_t type, const NetAddress& destination, Fields fields);
@@ -248,7 +261,13 @@ private:
     // Client: a CHALLENGE from the source may be answered now.
     bool isChallengeAnswerable(const NetAddress& source) const;
     // Server, real socket: why a source that would be admitted gets no seat
-    // now (its address waits, or holds its unplayed seats); NULL when it
-    // gets one.
-    const wchar_t* whySeatWithheld(const NetAddress& source);
+    // now (it waits, its address holds its unplayed seats, or no seat is
+    // free); NULL when it gets one, with the node whose seat gives way to it
+    // in givesWay (NULL when a seat is free).
+    const wchar_t* whySeatWithheld(const NetAddress& source, Node** givesWay);
+    // The keyed node without play admitted longest ago, of the IP (0: of
+    // any), and for how long; NULL when there is none.
+    Node* longestUnplayedSeat(uint32_t ip, double* heldFor);
+    // Server: the node's seat is taken back for not playing; its source waits.
+    void takeSeatBack(Node* node, double now);
 };

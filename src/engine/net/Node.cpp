@@ -109,54 +109,60 @@ bool Node::newIncoming(Packet* fragment) {
     OQA_ASSERT(p->sequence>sequenceIn);
     insertArrived(p);
     while (inQarrived.firstChild && asPacket(inQarrived.firstChild)->sequence == sequenceIn + 1) {
-        BasicLink* next = inQarrived.firstChild;
+        Packet* next = asPacket(inQarrived.firstChild);
         inQarrived.unlinkChild(next);
-        inQcontiguous.appendChild(next);
         ++sequenceIn;
         lastReceiveTime = OqaNetwork::now();
-    }
-    return joinFragments();
-}
-
-bool Node::joinFragments() {
-    while (inQcontiguous.firstChild) {
-        // The fragments of the first payload, when all are here.
-        int64_t total = 0;
-        int count = 0;
-        BasicLink* last = nullptr;
-        for (BasicLink* link = inQcontiguous.firstChild; link; link = link->next) {
-            total += asPacket(link)->usedLength();
-            ++count;
-            if (total > MAXPAYLOAD) return false;
-            if (!asPacket(link)->bMoreFragments) {
-                last = link;
-                break;
-            }
-        }
-        if (!last) return true;
-
-        // One packet for the payload.
-        Packet* payload;
-        if (count == 1) {
-            payload = asPacket(inQcontiguous.firstChild);
-            inQcontiguous.unlinkChild(payload);
-        } else {
-            payload = new Packet(PACKET_NETWORK, static_cast<int32_t>(total));
-            for (int i = 0; i < count; ++i) {
-                Packet* fragment = asPacket(inQcontiguous.firstChild);
-                fragment->appendTo(payload);
-                delete fragment;
-            }
-            payload->rewindToRead();
-        }
-
-        // To the host, in order of completion.
-        if (host)
-            host->inQready.appendChild(payload);
-        else
-            delete payload;
+        if (!takeInOrder(next)) return false;
     }
     return true;
+}
+
+bool Node::takeInOrder(Packet* fragment) {
+    // Once malformed, the stream takes nothing more.
+    if (!malformedReason.empty()) {
+        delete fragment;
+        return false;
+    }
+    const int32_t length = fragment->usedLength();
+    if (fragment->bMoreFragments && length < MINFRAGMENT) {
+        malformedReason = formatString(L"a fragment of %d bytes before its payload's last, under %d",
+                                       static_cast<int>(length), static_cast<int>(MINFRAGMENT));
+        delete fragment;
+        return false;
+    }
+    contiguousBytes += length;
+    if (contiguousBytes > MAXPAYLOAD) {
+        malformedReason = formatString(L"a payload past %d bytes", static_cast<int>(MAXPAYLOAD));
+        delete fragment;
+        return false;
+    }
+    inQcontiguous.appendChild(fragment);
+    if (!fragment->bMoreFragments) joinFragments();
+    return true;
+}
+
+void Node::joinFragments() {
+    // One packet for the payload.
+    Packet* payload;
+    if (inQcontiguous.firstChild == inQcontiguous.lastChild) {
+        payload = asPacket(inQcontiguous.firstChild);
+        inQcontiguous.unlinkChild(payload);
+    } else {
+        payload = new Packet(PACKET_NETWORK, static_cast<int32_t>(contiguousBytes));
+        while (Packet* fragment = asPacket(inQcontiguous.firstChild)) {
+            fragment->appendTo(payload);
+            delete fragment;
+        }
+        payload->rewindToRead();
+    }
+    contiguousBytes = 0;
+
+    // To the host, in order of completion.
+    if (host)
+        host->inQready.appendChild(payload);
+    else
+        delete payload;
 }
 
 Packet* Node::findUnacknowledged(int32_t sequence) {

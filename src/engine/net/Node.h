@@ -4,8 +4,11 @@
 // are put back in sequence, joined into payloads and handed to the host.
 //
 // Fragments are outside input: only sequence numbers inside the receive
-// window are taken, fragments are at most MAXFRAGMENT bytes and a payload at
-// most MAXPAYLOAD; anything else makes the peer's stream malformed. A peer
+// window are taken, fragments are at most MAXFRAGMENT bytes, every fragment
+// of a payload but its last at least MINFRAGMENT (as the sender cuts them),
+// and a payload at most MAXPAYLOAD; anything else makes the peer's stream
+// malformed. A fragment taken in order costs the same whatever came before
+// it: the payload's length so far is kept, not counted again. A peer
 // that stops acknowledging cannot make the datagrams kept for it grow past
 // MAXUNACKED or MAXUNACKEDBYTES: the host drops it there.
 //
@@ -31,6 +34,10 @@ public:
     static constexpr int32_t RECEIVEWINDOW = 1024;
     // Largest fragment a sender cuts.
     static constexpr int32_t MAXFRAGMENT = 512;
+    // Smallest fragment before a payload's last: the sender cuts a payload
+    // of more than MAXFRAGMENT bytes into equal pieces, each more than half
+    // of MAXFRAGMENT; so a payload has at most MAXPAYLOAD / MINFRAGMENT + 1.
+    static constexpr int32_t MINFRAGMENT = MAXFRAGMENT / 2 + 1;
     // Largest payload put back together.
     static constexpr int32_t MAXPAYLOAD = 8 * 1024 * 1024;
     // Most datagrams kept unacknowledged. The largest payload is 16,385
@@ -85,6 +92,8 @@ public:
     // admission (the complete state); 0 for a peer not admitted here.
     double acceptTime = 0;
     int32_t admissionSequence = 0;
+    // Server side: when an ACCEPT last went, first or again.
+    double acceptSentTime = 0;
     // Server side: the last sequence sent when the game ended (Server::markLastState).
     int32_t lastStateSequence = 0;
 
@@ -110,11 +119,12 @@ public:
     void processAcknowledgement();
     // A fragment above sequenceIn (fatal otherwise) and inside the window;
     // the node owns it from here. False when it makes the stream malformed
-    // (a payload past MAXPAYLOAD).
+    // (a payload past MAXPAYLOAD, or a fragment before its payload's last
+    // shorter than MINFRAGMENT); getMalformedReason says which.
     bool newIncoming(Packet* fragment);
     void insertArrived(Packet* fragment);
-    // Hands completed payloads to the host. False as for newIncoming.
-    bool joinFragments();
+    // Why the stream was found malformed, "" while it is not.
+    const std::wstring& getMalformedReason() const { return malformedReason; }
     Packet* findUnacknowledged(int32_t sequence);
     void addUnacknowledged(Packet* datagram);
     // The datagrams in outQunacked and their used bytes.
@@ -125,7 +135,16 @@ public:
 
 private:
     int32_t unackedCount = 0;
+    // The bytes of the fragments in inQcontiguous: the first part of the
+    // next payload.
+    int64_t contiguousBytes = 0;
+    std::wstring malformedReason;
     int64_t unackedBytes = 0;
 
     void countOutOfOrder();
+    // The next fragment in sequence: kept, or with those before it handed
+    // to the host as a payload. False as for newIncoming.
+    bool takeInOrder(Packet* fragment);
+    // The fragments in inQcontiguous as one payload, to the host.
+    void joinFragments();
 };

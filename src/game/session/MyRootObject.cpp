@@ -190,20 +190,43 @@ void MyRootObject::server_playerConnected(Node* node) {
     }
 
     // The lines and a new shared seed.
-    NetRole::consoleLine(L"server_playerConnected", formatString(L"Player '%s' joined.", name.c_str()));
-    addSystemMessage(formatLanguageText(TEXT_PLAYERJOINED, record->name), false);
+    if (announcesPresence()) {
+        NetRole::consoleLine(L"server_playerConnected", formatString(L"Player '%s' joined.", name.c_str()));
+        addSystemMessage(formatLanguageText(TEXT_PLAYERJOINED, record->name), false);
+    }
     seedRandom(drawSharedSeed());
 }
 
 void MyRootObject::server_playerDisconnected(Node* node) {
     PlayerInfo* record = node ? findPlayerInfoByConnection(node->nodeUID) : nullptr;
     if (!record) {
-        NetRole::consoleLine(L"server_playerDisconnected", L"A connection without a player left.");
+        if (announcesPresence())
+            NetRole::consoleLine(L"server_playerDisconnected", L"A connection without a player left.");
         return;
     }
-    NetRole::consoleLine(L"server_playerDisconnected", formatString(L"Player '%s' left.", record->name.c_str()));
-    addSystemMessage(formatLanguageText(TEXT_PLAYERLEFT, record->name), false);
+    if (announcesPresence()) {
+        NetRole::consoleLine(L"server_playerDisconnected", formatString(L"Player '%s' left.", record->name.c_str()));
+        addSystemMessage(formatLanguageText(TEXT_PLAYERLEFT, record->name), false);
+    }
     record->requestDelete();
+}
+
+bool MyRootObject::announcesPresence() {
+    const double now = OqaNetwork::now();
+    if (presenceWindowStart < 0 || now >= presenceWindowStart + PRESENCEINTERVAL) {
+        if (presenceHeld > 0)
+            NetRole::consoleLine(L"server_playerConnected",
+                                 formatString(L"%d more joins and leaves (not announced).", presenceHeld));
+        presenceWindowStart = now;
+        presenceAnnounced = 0;
+        presenceHeld = 0;
+    }
+    if (presenceAnnounced < PRESENCEANNOUNCEMENTS) {
+        ++presenceAnnounced;
+        return true;
+    }
+    ++presenceHeld;
+    return false;
 }
 
 int MyRootObject::getAvailablePlayerID() const {

@@ -93,6 +93,17 @@ public:
     void finishOverlay(int32_t overlayUID) override;
 
 private:
+    // Server: join and leave announcements (a console line and a system
+    // message to every client each) made in the current PRESENCEINTERVAL,
+    // and those not made since the last count line, so that a socket that
+    // joins and leaves over and over fills no log.
+    static constexpr int PRESENCEANNOUNCEMENTS = 4;
+    static constexpr double PRESENCEINTERVAL = 1.0;
+    double presenceWindowStart = -1.0;
+    int presenceAnnounced = 0;
+    int presenceHeld = 0;
+    // Whether a join or leave is announced now; else it is counted.
+    bool announcesPresence();
     // Resumes the kind's saved game; false when there is none or it is
     // damaged (ProfileData::openSavegame).
     bool resumeSavegame(int kind);

@@ -36,6 +36,11 @@ namespace {
 using Bytes = HostilePeer::Bytes;
 
 std::string addressText(const NetAddress& address) { return wideToUtf8(address.toString()); }
+// The address without its port, as the log limiter names a source.
+std::string ipText(const NetAddress& address) {
+    const std::string text = addressText(address);
+    return text.substr(0, text.rfind(':'));
+}
 
 // The log's lines that hold the text.
 std::vector<std::string> logLinesWith(const NetworkRig& net, const std::string& text) {
@@ -91,16 +96,6 @@ struct UdpServer {
         return Bytes(payload.buffer, payload.buffer + payload.usedLength());
     }
 };
-
-// The controls of the client's own player, once it has one, as a player's
-// client sends them every network tick.
-void sendControls(GameClient* client) {
-    const MyRootObject* rootObject = rootOf(client);
-    PlayerInfo* own = rootObject ? rootObject->findPlayerInfoByConnection(client->hostUID) : nullptr;
-    if (!own || client->getNodeCount() == 0) return;
-    RoleScope scope(client);
-    PlayerInfoSendControlsRPC::send(own, Vector(), Vector(), false, false, false, 0, 0);
-}
 
 Bytes refuseDatagram(const std::wstring& reason) {
     return HostilePeer::special(NetHost::REFUSE, [&](Packet& p) {
@@ -221,46 +216,57 @@ TEST(HostileDatagram, NeverAcknowledgingPeerIsDroppedAtTheCap) {
 // passes every check moves the node there, and the move is logged; none of
 // the others ends the node or acknowledges anything either.
 TEST(HostileDatagram, NodeMovesOnlyOnAValidDatagram) {
-    UdpServer game;
-    HostilePeer peer;
-    HostilePeer elsewhere;
-    ASSERT_TRUE(elsewhere.isOpen());
-    ASSERT_TRUE(game.join(peer));
-    Node* node = game.node();
-    ASSERT_NE(node, nullptr);
-    game.frame();
-    peer.drain();
-    const std::string from = addressText(elsewhere.address);
-    const std::string at = addressText(peer.address);
     const Bytes payload = {1, 2, 3};
-    Bytes cut = peer.own(1, 0, payload);
-    cut.pop_back();
     struct Case {
         const char* name;
-        Bytes datagram;
+        // The datagram, from the joined peer's keys and the server's node.
+        std::function<Bytes(const HostilePeer& peer, const Node* node)> datagram;
         bool bMoves;
+        // The line, with FROM and AT for the two addresses.
         std::string logged;
     };
     const Case cases[] = {
         // Acknowledging all that was sent: that too counts only with the CRC.
-        {"bad CRC", HostilePeer::sequenced(peer.uid, 1, node->sequenceOut, payload, true, peer.sessionKey), false,
-         "WARNING: received corrupt packet contents (from=" + from + ", sequence=1)"},
-        {"acknowledgement never sent", peer.own(1, 100000, payload), false,
-         "WARNING: ignored a malformed datagram from " + from + " for the node at " + at +
-             " (acknowledgement of a datagram never sent)."},
-        {"cut short", cut, false,
-         "WARNING: ignored a malformed datagram from " + from + " for the node at " + at +
-             " (payload length does not match the datagram)."},
-        {"far ahead of the window", peer.own(5000, 0, payload), false, ""},
+        {"bad CRC",
+         [&](const HostilePeer& peer, const Node* node) {
+             return HostilePeer::sequenced(peer.uid, 1, node->sequenceOut, payload, true, peer.sessionKey);
+         },
+         false, "WARNING: received corrupt packet contents (from=FROM, sequence=1)"},
+        {"acknowledgement never sent",
+         [&](const HostilePeer& peer, const Node*) { return peer.own(1, 100000, payload); }, false,
+         "WARNING: ignored a malformed datagram from FROM for the node at AT (acknowledgement of a datagram never "
+         "sent)."},
+        {"cut short",
+         [&](const HostilePeer& peer, const Node*) {
+             Bytes cut = peer.own(1, 0, payload);
+             cut.pop_back();
+             return cut;
+         },
+         false,
+         "WARNING: ignored a malformed datagram from FROM for the node at AT (payload length does not match the "
+         "datagram)."},
+        {"far ahead of the window", [&](const HostilePeer& peer, const Node*) { return peer.own(5000, 0, payload); },
+         false, ""},
         // The CRC-32 a datagram had before the session key.
-        {"unkeyed", HostilePeer::sequenced(peer.uid, 1, 0, payload), false,
-         "WARNING: received corrupt packet contents (from=" + from + ", sequence=1)"},
-        {"valid", peer.own(1, 0, payload), true,
-         "serviceInPacketNormal(): Node Mallory moved from " + at + " to " + from + "."},
+        {"unkeyed",
+         [&](const HostilePeer& peer, const Node*) { return HostilePeer::sequenced(peer.uid, 1, 0, payload); }, false,
+         "WARNING: received corrupt packet contents (from=FROM, sequence=1)"},
+        {"valid", [&](const HostilePeer& peer, const Node*) { return peer.own(1, 0, payload); }, true,
+         "serviceInPacketNormal(): Node Mallory moved from AT to FROM."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        elsewhere.send(c.datagram, game.address());
+        // A game each: the log lines of one address are limited together.
+        UdpServer game;
+        HostilePeer peer;
+        HostilePeer elsewhere;
+        ASSERT_TRUE(elsewhere.isOpen());
+        ASSERT_TRUE(game.join(peer));
+        Node* node = game.node();
+        ASSERT_NE(node, nullptr);
+        game.frame();
+        peer.drain();
+        elsewhere.send(c.datagram(peer, node), game.address());
         game.frame();
         ASSERT_EQ(game.server->getNodeCount(), 1);
         EXPECT_EQ(node->address, c.bMoves ? elsewhere.address : peer.address);
@@ -269,16 +275,22 @@ TEST(HostileDatagram, NodeMovesOnlyOnAValidDatagram) {
         // The tick's payload went to where the node is.
         EXPECT_EQ(elsewhere.drain() > 0, c.bMoves);
         EXPECT_EQ(peer.drain() > 0, !c.bMoves);
-        if (!c.logged.empty()) {
-            EXPECT_TRUE(game.net.logHas(c.logged)) << c.logged;
+        std::string logged = c.logged;
+        for (const auto& [mark, address] :
+             {std::pair{std::string("FROM"), elsewhere.address}, std::pair{std::string("AT"), peer.address}})
+            for (size_t at; (at = logged.find(mark)) != std::string::npos;)
+                logged.replace(at, mark.size(), addressText(address));
+        if (!logged.empty()) {
+            EXPECT_TRUE(game.net.logHas(logged)) << logged;
         }
+        EXPECT_EQ(logLinesWith(game.net, "moved from").size(), c.bMoves ? 1u : 0u);
     }
-    EXPECT_EQ(logLinesWith(game.net, "moved from").size(), 1u);
 }
 
 // 10,000 junk datagrams from one source in 10 seconds: the lines of its
-// first five, then at most one count line a second, which together account
-// for every datagram.
+// address's first five datagrams (the peer's join, from the same address,
+// had two of them), then at most one count line a second, which together
+// account for every datagram.
 TEST(HostileDatagram, JunkDatagramsWriteABoundedLog) {
     UdpServer game;
     HostilePeer peer;
@@ -302,6 +314,7 @@ TEST(HostileDatagram, JunkDatagramsWriteABoundedLog) {
     const Bytes controls = game.controlsOf(peer);
     ASSERT_FALSE(controls.empty());
     const size_t linesBefore = logLinesWith(game.net, "").size();
+    const size_t aboutBefore = logLinesWith(game.net, ipText(stranger.address)).size();
     constexpr int kJunk = 10000;
     constexpr int kBatch = 50;
     int32_t sequence = 0;
@@ -316,7 +329,7 @@ TEST(HostileDatagram, JunkDatagramsWriteABoundedLog) {
     game.frame(1.0);
     ASSERT_EQ(game.server->getNodeCount(), 1);
 
-    const std::string from = addressText(stranger.address);
+    const std::string from = ipText(stranger.address);
     const auto counts = logLinesWith(game.net, "WARNING: ... and ");
     int64_t held = 0;
     for (const std::string& line : counts) {
@@ -324,14 +337,14 @@ TEST(HostileDatagram, JunkDatagramsWriteABoundedLog) {
         EXPECT_NE(line.find(" more from " + from + " "), std::string::npos) << line;
         held += std::strtoll(line.c_str() + at, nullptr, 10);
     }
-    EXPECT_EQ(held, kJunk - 5);
+    EXPECT_EQ(held, kJunk - 3);
     EXPECT_GE(counts.size(), 10u);
     EXPECT_LE(counts.size(), 12u);
     // The CONNECT among the first five writes two lines.
     const size_t written = logLinesWith(game.net, "").size() - linesBefore;
     std::printf("[ junk     ] %d datagrams, %zu log lines\n", kJunk, written);
     EXPECT_LE(written, 6u + counts.size());
-    EXPECT_LE(logLinesWith(game.net, from).size(), 6u + counts.size());
+    EXPECT_LE(logLinesWith(game.net, from).size() - aboutBefore, 6u + counts.size());
 }
 
 namespace {
@@ -647,14 +660,17 @@ TEST(HostileDatagram, ClientAnswersOneChallengePerConnect) {
     frame();
     Bytes connect;
     ASSERT_TRUE(server.receive(&connect, 2000));
-    auto challenge = [](uint32_t cookie) {
-        return HostilePeer::special(NetHost::CHALLENGE, [&](Packet& p) {
-            uint8_t raw[4] = {uint8_t(cookie), uint8_t(cookie >> 8), uint8_t(cookie >> 16), uint8_t(cookie >> 24)};
-            p.doBytes(raw, 4);
-        });
-    };
-    for (int i = 0; i < 5; ++i) stranger.send(challenge(0x11111111u), client.connection->address);
-    for (int i = 0; i < 5; ++i) server.send(challenge(0x01020304u), client.connection->address);
+    // The CONNECT's nonce is its last four bytes; a CHALLENGE echoes it.
+    ASSERT_GE(connect.size(), 4u);
+    const uint32_t nonce = uint32_t{connect[connect.size() - 4]} | uint32_t{connect[connect.size() - 3]} << 8 |
+                           uint32_t{connect[connect.size() - 2]} << 16 | uint32_t{connect[connect.size() - 1]} << 24;
+    const uint32_t wrongNonce = nonce ^ 1u;
+    // Without the echo, or with a wrong one, from the server's own address:
+    // ignored, and the server's answer is still to come.
+    server.send(HostilePeer::challenge(0x0BADu), client.connection->address);
+    server.send(HostilePeer::challenge(0x0BADu, &wrongNonce), client.connection->address);
+    for (int i = 0; i < 5; ++i) stranger.send(HostilePeer::challenge(0x11111111u, &nonce), client.connection->address);
+    for (int i = 0; i < 5; ++i) server.send(HostilePeer::challenge(0x01020304u, &nonce), client.connection->address);
     // Within the second before the next CONNECT.
     for (int f = 0; f < 10; ++f) frame();
     Bytes answer;
@@ -666,6 +682,8 @@ TEST(HostileDatagram, ClientAnswersOneChallengePerConnect) {
     EXPECT_EQ(server.drain(), 0);
     EXPECT_EQ(stranger.drain(), 0);
     EXPECT_TRUE(net.logHas("WARNING: ignored a CHALLENGE from " + addressText(stranger.address) + "."));
+    EXPECT_TRUE(net.logHas("WARNING: ignored a CHALLENGE from " + addressText(server.address) +
+                           " that does not answer our CONNECT."));
 }
 
 // A handshaken socket that keeps its node alive with empty datagrams holds
@@ -896,10 +914,10 @@ TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
         EXPECT_TRUE(game.net.logHas(c.line)) << c.line;
         const std::string counted = " more lines about the packet from " + addressText(peer.address) + ".";
         EXPECT_EQ(game.net.logHas(counted), c.bReadsTheRest);
-        EXPECT_EQ(game.net.logHas(" more from " + addressText(peer.address) + " (datagrams not logged)."),
+        EXPECT_EQ(game.net.logHas(" more from " + ipText(peer.address) + " (datagrams not logged)."),
                   c.bEveryDatagramLogs);
         // The real player's own lines are its own: none was held back.
-        EXPECT_FALSE(game.net.logHas(" more from " + addressText(game.roles.client->connection->address)));
+        EXPECT_FALSE(game.net.logHas(" more from " + ipText(game.roles.client->connection->address) + " "));
 
         // The other player is still in the game, and its state still comes.
         EXPECT_EQ(game.roles.client->exitReason, NetRole::EXIT_NONE);
@@ -909,6 +927,47 @@ TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
         EXPECT_GE(game.atClient()->sequenceIn, clientIn + frames / 2);
         EXPECT_FALSE(game.net.logHas("timed out"));
     }
+}
+
+// Three sockets that join and leave at once, over and over, 60 times a
+// second together for ten seconds: the log of the host and its client (one
+// file here) grows by less than 100 KB a minute's worth, and the client's
+// player plays on.
+TEST(HostileDatagram, JoiningAndLeavingOverAndOverWritesABoundedLog) {
+    UdpGame game;
+    ASSERT_TRUE(game.frameUntil([&] { return !game.roles.client->bFirstPacket; }, 200));
+    const NetAddress server = game.roles.server->connection->address;
+    std::vector<std::unique_ptr<HostilePeer>> churners;
+    for (uint32_t ip : {0x7F000002u, 0x7F000003u, 0x7F000004u}) {
+        churners.push_back(std::make_unique<HostilePeer>(ip));
+        ASSERT_TRUE(churners.back()->join(server, L"Churn", [&] { game.frame(); }));
+    }
+    const size_t logBefore = game.net.logText().size();
+    const double start = game.net.now();
+    int joins = 0;
+    // Each socket that was let in leaves, and asks again with its cookie.
+    auto leaveAndAskAgain = [&](const HostilePeer& peer) {
+        peer.send(peer.leave(), server);
+        peer.send(HostilePeer::connect(L"QV5demo", 5.05, L"Churn", &peer.lastCookie), server);
+        ++joins;
+    };
+    for (const auto& peer : churners) leaveAndAskAgain(*peer);
+    while (game.net.now() < start + 10.0) {
+        game.frame();
+        for (const auto& peer : churners) {
+            Bytes datagram;
+            bool bAccepted = false;
+            while (peer->receive(&datagram))
+                if (peer->takeJoinAnswer(datagram, server, L"Churn")) bAccepted = true;
+            if (bAccepted) leaveAndAskAgain(*peer);
+        }
+    }
+    const size_t grown = game.net.logText().size() - logBefore;
+    std::printf("[ churn    ] %d joins and leaves in 10 s: the log grew by %zu bytes\n", joins, grown);
+    EXPECT_GE(joins, 500);
+    EXPECT_LT(grown, 100u * 1024u / 6u);
+    EXPECT_EQ(game.roles.client->getNodeCount(), 1);
+    EXPECT_TRUE(game.net.logHas("more joins and leaves (not announced)."));
 }
 
 namespace {
@@ -967,21 +1026,25 @@ struct JoiningPlayer {
 
 }  // namespace
 
-// Four sockets of one address that take free seats, never play and ask
-// again whenever they are dropped, for two minutes: players at another
-// address try ten times (playing a second once in, then leaving), and all of
-// an attempt's players get in within 10 s, unrefused, on at least 9 of the
-// 10; players behind one address all get in.
+// Sockets that take seats, never play and ask again whenever they are
+// dropped, for two minutes: players at 127.0.0.9 try ten times (playing a
+// second once in, then leaving), and all of an attempt's players get in
+// within 10 s, unrefused, on at least 9 of the 10; players behind one
+// address all get in. Sockets on more addresses than the game has seats, one
+// of them the players' own, keep no player out: a seat held without play
+// gives way.
 TEST(HostileDatagram, CyclingSocketsLeaveSeatsForPlayers) {
     struct Case {
         const char* name;
         // The last byte of each cycling socket's address, 127.0.0.x.
-        uint8_t cyclers[4];
+        std::vector<uint8_t> cyclers;
         int playersPerAttempt;
     };
     const Case cases[] = {
         {"four sockets of one address, one player", {2, 2, 2, 2}, 1},
         {"four sockets of one address, three players of one address", {2, 2, 2, 2}, 3},
+        {"sockets on eight addresses, one player", {2, 3, 4, 5, 6, 7, 8, 10}, 1},
+        {"sockets on eight addresses and one on the player's own, one player", {2, 3, 4, 5, 6, 7, 8, 10, 9}, 1},
     };
     constexpr uint32_t kPlayersAt = 0x7F000009u;
     constexpr int kAttempts = 10;
@@ -1050,5 +1113,5 @@ TEST(HostileDatagram, AddressWaitsAfterASeatTakenBack) {
     EXPECT_NEAR(seated[1] - seated[0], 40.0, 0.3);
     EXPECT_NEAR(seated[2] - seated[1], 40.0, 0.3);
     EXPECT_TRUE(game.net.logHas("Holding back the CONNECT of " + addressText(cycler.peer.address) +
-                                ": its address waits after a seat taken back for not playing."));
+                                ": it waits after a seat taken back for not playing."));
 }

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/core/io/Packet.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetHost.h"
@@ -75,11 +77,16 @@ TEST(LanSearch, ForgedChallengeDoesNotCaptureTheSearch) {
         int forgedPerConnect;
         // After every CONNECT, not only the first.
         bool bEveryConnect;
+        // Forged with the host's own address and port, by one who cannot
+        // read the search's traffic (no echo of its nonce).
+        bool bHostsAddress;
     };
     const Case cases[] = {
-        {"one CHALLENGE before the first answer", 1, false},
-        {"one before every answer", 1, true},
-        {"three from three addresses before every answer", 3, true},
+        {"one CHALLENGE before the first answer", 1, false, false},
+        {"one before every answer", 1, true, false},
+        {"three from three addresses before every answer", 3, true, false},
+        {"one from the host's own address before every answer", 1, true, true},
+        {"three from the host's own address before every answer", 3, true, true},
     };
     LoopbackNamespace isolated;
     if (const std::string missing = namespaceMissing(isolated); !missing.empty()) GTEST_SKIP() << missing;
@@ -103,7 +110,8 @@ TEST(LanSearch, ForgedChallengeDoesNotCaptureTheSearch) {
             const bool bConnectWent = searcher.client.getNodeCount() == 0 && searcher.client.nextConnectTime != before;
             if (bConnectWent && (c.bEveryConnect || connects == 0)) {
                 for (int i = 0; i < c.forgedPerConnect; ++i) {
-                    const NetAddress forger(0x7F000002u + static_cast<uint32_t>(i), kLanPort);
+                    const NetAddress forger =
+                        c.bHostsAddress ? kHostAt : NetAddress(0x7F000002u + static_cast<uint32_t>(i), kLanPort);
                     ASSERT_TRUE(HostilePeer::sendForged(HostilePeer::challenge(0x600DF00Du), forger,
                                                         searcher.address()));
                 }
@@ -123,8 +131,9 @@ TEST(LanSearch, ForgedChallengeDoesNotCaptureTheSearch) {
 }
 
 // CHALLENGEs from 200 sources of port 23016, 100 of them a frame for five
-// seconds, to a client searching where no host is: it answers at most eight
-// sources per CONNECT of its own, each once, and its log stays small.
+// seconds, to a client searching where no host is, by one on the LAN who
+// heard its broadcast nonce: it answers at most eight sources per CONNECT of
+// its own, each once, and its log stays small.
 TEST(LanSearch, ChallengeFloodGetsBoundedAnswers) {
     LoopbackNamespace isolated;
     if (const std::string missing = namespaceMissing(isolated); !missing.empty()) GTEST_SKIP() << missing;
@@ -134,21 +143,30 @@ TEST(LanSearch, ChallengeFloodGetsBoundedAnswers) {
     ASSERT_TRUE(listener.isOpen());
     Searcher searcher(net);
     const size_t logBefore = net.logText().size();
+    // The first CONNECT, heard on the LAN: its nonce is its last four bytes.
+    searcher.frame();
+    Packet* first = nullptr;
+    for (int wait = 0; wait < 200 && !(first = listener.receive()); ++wait) usleep(10000);
+    ASSERT_NE(first, nullptr);
+    int ownLength = first->usedLength();
+    ASSERT_GE(ownLength, 4);
+    const uint8_t* tail = first->buffer + ownLength - 4;
+    const uint32_t nonce =
+        uint32_t{tail[0]} | uint32_t{tail[1]} << 8 | uint32_t{tail[2]} << 16 | uint32_t{tail[3]} << 24;
+    listener.releasePacket(first);
     int sent = 0;
     for (int f = 0; f < 100; ++f) {
-        searcher.frame();
         for (int i = 0; i < 100; ++i, ++sent) {
             const NetAddress forger(0x7F000010u + static_cast<uint32_t>(sent % 200), kLanPort);
-            ASSERT_TRUE(HostilePeer::sendForged(HostilePeer::challenge(static_cast<uint32_t>(sent)), forger,
+            ASSERT_TRUE(HostilePeer::sendForged(HostilePeer::challenge(static_cast<uint32_t>(sent), &nonce), forger,
                                                 searcher.address()));
         }
+        searcher.frame();
     }
-    searcher.frame();
     // What reached port 23016: the client's own CONNECTs (to the broadcast
     // address) and its answers, each a CONNECT with the cookie after it.
-    int own = 0;
+    int own = 1;
     int answers = 0;
-    int ownLength = -1;
     while (Packet* datagram = listener.receive()) {
         const int length = datagram->usedLength();
         if (ownLength < 0) ownLength = length;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,38 @@ TEST(NetHost, LostAcceptIsSentAgainAtTheNextConnect) {
     EXPECT_EQ(server->getNodeCount(), 1);
     EXPECT_EQ(server->connects, 1);
     EXPECT_EQ(server->disconnects, 0);
+}
+
+// A CONNECT repeated 1,000 times in a second by a source whose node has not
+// been heard from: the ACCEPT goes again four times a second at most, and
+// its line is limited with the others about the source.
+TEST(NetHost, RepeatedConnectDrawsAPacedAccept) {
+    NetworkRig net;
+    auto server = makeServer();
+    auto client = makeClient();
+    client->serverAddress = server->connection->address;
+    client->sendConnect(server->connection->address);
+    server->service();
+    net.network->emulatedQueue.deleteAllChildren();
+    ASSERT_EQ(server->getNodeCount(), 1);
+    int accepts = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        net.advance(0.05);
+        for (int i = 0; i < 50; ++i) client->sendConnect(server->connection->address);
+        server->service();
+        for (BasicLink* l = net.network->emulatedQueue.firstChild; l; l = l->next) {
+            const auto* d = static_cast<EmulatedPacket*>(l);
+            if (d->length >= 8 && d->bytes[4] == NetHost::ACCEPT) ++accepts;
+        }
+        net.network->emulatedQueue.deleteAllChildren();
+    }
+    EXPECT_GE(accepts, 3);
+    EXPECT_LE(accepts, 5);
+    std::istringstream lines(net.logText());
+    int again = 0;
+    for (std::string line; std::getline(lines, line);) again += line.find("Sending ACCEPT again") != std::string::npos;
+    EXPECT_LE(again, 5);
+    EXPECT_EQ(server->getNodeCount(), 1);
 }
 
 // A client that never answers: its node times out after 5 s, and the next

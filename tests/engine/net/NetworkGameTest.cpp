@@ -171,7 +171,7 @@ TEST(NetworkGame, LeavingIsHeardOnTheOtherSide) {
     EXPECT_EQ(game.client->exitReason, NetRole::EXIT_DISCONNECTED);
 }
 
-// A second client of a full server is refused and shows why.
+// A second client of a server full of players is refused and shows why.
 // On a real socket the REFUSE echoes the nonce of the CONNECT it answers,
 // and counts for that.
 TEST(NetworkGame, RefusedClientShowsTheReason) {
@@ -181,6 +181,12 @@ TEST(NetworkGame, RefusedClientShowsTheReason) {
         const NetAddress local = bRealSocket ? NetAddress(L"127.0.0.1", 0) : NetAddress(L"localhost", 0);
         Game game(net, local);
         game.server->maxNodes = 1;
+        // The first client plays: its seat does not give way.
+        for (int f = 0; f < 100 && !(game.server->getNodeCount() == 1 &&
+                                     game.server->hasPlayer(static_cast<Node*>(game.server->nodes.firstChild)));
+             ++f)
+            game.frame([&] { sendControls(game.client.get()); });
+        ASSERT_TRUE(game.server->hasPlayer(static_cast<Node*>(game.server->nodes.firstChild)));
         GameClient second(L"QV5demo", L"Late", kGameType, nullptr, 5.05);
         second.connection = new NetConnection(local);
         second.bOwnsConnection = true;

@@ -401,6 +401,42 @@ TEST(Node, ReassemblyHasASizeCap) {
     EXPECT_EQ(sequence, 8 * 1024 * 1024 / 512 + 1);
 }
 
+// Every fragment of a payload but its last is more than half of the
+// largest (as the sender cuts them), so a payload has few fragments: one
+// shorter before the payload's end makes the stream malformed.
+TEST(Node, ShortFragmentBeforeThePayloadsEndIsMalformed) {
+    struct Case {
+        int32_t first;
+        bool bMore;
+        bool bTaken;
+    };
+    const Case cases[] = {{1, true, false}, {256, true, false}, {257, true, true}, {512, true, true},
+                          {1, false, true}, {0, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        Link link;
+        Node* node = link.b.node();
+        EXPECT_EQ(node->newIncoming(fragment(1, c.bMore, c.first)), c.bTaken);
+        EXPECT_EQ(node->getMalformedReason().empty(), c.bTaken);
+        // Once malformed, nothing more is taken.
+        EXPECT_EQ(node->newIncoming(fragment(2, false, 8)), c.bTaken);
+        EXPECT_EQ(link.b.inQready.getChildCount(), c.bTaken ? (c.bMore ? 1u : 2u) : 0u);
+    }
+}
+
+// A peer that sends a payload as 1-byte fragments is dropped at the first,
+// with the reason in the log.
+TEST(Node, PeerSendingTinyFragmentsIsDropped) {
+    Link link;
+    auto payload = payloadOf(600);
+    for (int32_t offset = 0; offset < 3; ++offset) link.a.sendFragment(payload.get(), link.a.node(), offset, 1);
+    link.b.service();
+    EXPECT_EQ(link.b.drops, 1);
+    EXPECT_TRUE(link.b.payloads.empty());
+    EXPECT_TRUE(link.net.logHas("malformed datagram (a fragment of 1 bytes before its payload's last, under 257)"))
+        << link.net.logText();
+}
+
 // A datagram from an unknown UID, or a known UID at another IP, is ignored.
 TEST(Node, DatagramsFromStrangersAreIgnored) {
     Link link;
