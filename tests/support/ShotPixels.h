@@ -403,13 +403,18 @@ inline int smallTitleLinePixels(const EndToEnd::Picture& p) { return whiteShotPi
 inline int smallTitleLineEndPixels(const EndToEnd::Picture& p) {
     return whiteShotPixels(p, -60, 92, -33, 120) + whiteShotPixels(p, 34, 92, 60, 120);
 }
+// The small line stands clear of the title under it: a white bird over
+// "Game Over!" reaches down into the gap between them.
+inline bool hasSmallTitleLine(const EndToEnd::Picture& p) {
+    return smallTitleLinePixels(p) > 40 && whiteShotPixels(p, -120, 76, 120, 90) < 8;
+}
 // The chapter's banner: its "Chapter 1" line above the planet's name.
 inline bool showsChapterBanner(const EndToEnd::Picture& p) {
-    return showsGameTitle(p) && smallTitleLinePixels(p) > 40 && smallTitleLineEndPixels(p) > 10;
+    return showsGameTitle(p) && hasSmallTitleLine(p) && smallTitleLineEndPixels(p) > 10;
 }
 // The wave's title after it: its shorter "Wave 1" line above the wave's name.
 inline bool showsWaveTitle(const EndToEnd::Picture& p) {
-    return showsGameTitle(p) && smallTitleLinePixels(p) > 40 && smallTitleLineEndPixels(p) < 3;
+    return showsGameTitle(p) && hasSmallTitleLine(p) && smallTitleLineEndPixels(p) < 3;
 }
 
 // The mission overview after the story: its large white title across the
