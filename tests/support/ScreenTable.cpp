@@ -121,7 +121,7 @@ const std::vector<ScreenKind>& screenKinds() {
         // The ship's last explosion over the first wave, its orange smoke
         // over the chicks at the top (no sun, no title logo).
         {"explosion-smoke", {"showsHud", "showsGame"}},
-        // "Game Over!" over the first wave's chicks, a white bird just above
+        // "Game Over!" over the first waves' chicks, white birds just above
         // it where a chapter's small line would be.
         {"game-over", {"showsHud", "showsGame", "showsGameTitle", "showsWaveFlying"}},
         {"cave-first-trigger", {"showsHud", "showsGame", "showsCaveFirstTrigger"}},
