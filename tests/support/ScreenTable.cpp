@@ -118,6 +118,12 @@ const std::vector<ScreenKind>& screenKinds() {
         {"wave-title", {"showsHud", "showsGame", "showsGameTitle", "showsWaveTitle"}},
         {"wave", {"showsHud", "showsGame", "showsWaveFlying"}},
         {"cave", {"showsHud", "showsGame"}},
+        // The ship's last explosion over the first wave, its orange smoke
+        // over the chicks at the top (no sun, no title logo).
+        {"explosion-smoke", {"showsHud", "showsGame"}},
+        // "Game Over!" over the first waves' chicks, white birds just above
+        // it where a chapter's small line would be.
+        {"game-over", {"showsHud", "showsGame", "showsGameTitle", "showsWaveFlying"}},
         {"cave-first-trigger", {"showsHud", "showsGame", "showsCaveFirstTrigger"}},
         {"pause-panel", {"showsHud", "showsGame", "showsPausePanel"}},
         {"pause-panel-over-cave", {"showsHud", "showsGame", "showsPausePanel", "showsCaveFirstTrigger"}},

@@ -1,6 +1,7 @@
 #pragma once
 // Pixel counts on the program's screenshots, for the end-to-end tests:
 // which screen shows is told by colours in fixed logical boxes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -403,13 +404,28 @@ inline int smallTitleLinePixels(const EndToEnd::Picture& p) { return whiteShotPi
 inline int smallTitleLineEndPixels(const EndToEnd::Picture& p) {
     return whiteShotPixels(p, -60, 92, -33, 120) + whiteShotPixels(p, 34, 92, 60, 120);
 }
+// The longest horizontal run of white in the box, every second row.
+inline int longestWhiteRun(const EndToEnd::Picture& p, int left, int bottom, int right, int top) {
+    int longest = 0;
+    for (int y = bottom; y < top; y += 2)
+        for (int x = left, run = 0; x < right; ++x) {
+            run = whiteShotColour(p.at(x, y)) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    return longest;
+}
+// The small line's glyphs, thin strokes no wider than 7 pixels: the white
+// birds over "Game Over!" are wider blobs (13 pixels and more).
+inline bool hasSmallTitleLine(const EndToEnd::Picture& p) {
+    return smallTitleLinePixels(p) > 40 && longestWhiteRun(p, -120, 92, 120, 120) <= 10;
+}
 // The chapter's banner: its "Chapter 1" line above the planet's name.
 inline bool showsChapterBanner(const EndToEnd::Picture& p) {
-    return showsGameTitle(p) && smallTitleLinePixels(p) > 40 && smallTitleLineEndPixels(p) > 10;
+    return showsGameTitle(p) && hasSmallTitleLine(p) && smallTitleLineEndPixels(p) > 10;
 }
 // The wave's title after it: its shorter "Wave 1" line above the wave's name.
 inline bool showsWaveTitle(const EndToEnd::Picture& p) {
-    return showsGameTitle(p) && smallTitleLinePixels(p) > 40 && smallTitleLineEndPixels(p) < 3;
+    return showsGameTitle(p) && hasSmallTitleLine(p) && smallTitleLineEndPixels(p) < 3;
 }
 
 // The mission overview after the story: its large white title across the

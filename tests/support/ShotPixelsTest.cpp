@@ -1,7 +1,8 @@
 // The table of screen tests (ScreenTable.cpp) over the program's own F9
 // pictures, every one of tests/data/shots (taken by the end-to-end suites,
-// its screen named by its file name up to the first dot): each test holds
-// on the screens the table names for it and on no other one. The story
+// the ship's explosion and "Game Over!" in a game played by hand under
+// Xvfb; its screen named by its file name up to the first dot): each test
+// holds on the screens the table names for it and on no other one. The story
 // scenes are among them, the feathers' scene with feathers in the top left
 // strip (the picture that once passed for the wave) and again with
 // feathers in every corner.
