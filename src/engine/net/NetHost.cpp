@@ -150,9 +150,9 @@ std::unique_ptr<ReceivedPacket> NetHost::receiveFrom(Packet* packet, Node* node,
     return std::make_unique<ReceivedPacket>(packet, packet->address, node, number, logLimiter, OqaNetwork::now());
 }
 
-bool NetHost::logsAbout(const NetAddress& source) {
+bool NetHost::logsTransportLine(const NetAddress& source) {
     OQA_ASSERT(datagram && datagram->getSource() == source);
-    return !datagram || datagram->logs();
+    return !datagram || datagram->logsTransportLine();
 }
 
 void NetHost::serviceInPacket(Packet* packet) {
@@ -200,7 +200,7 @@ double minimumVersion() { return std::wcstod(kMinimumVersion, nullptr); }
 void NetHost::serviceInPacketSpecial(Packet* packet) {
     const NetAddress source = packet->address;
     if (packet->remaining() < 4) {
-        if (logsAbout(source))
+        if (logsTransportLine(source))
             OQA_LOG(L"WARNING: dropped a datagram without its type from %s.", source.toString().c_str());
         return;
     }
@@ -218,7 +218,7 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
         case CHALLENGE:
             return serviceChallenge(packet);
         default:
-            if (logsAbout(source))
+            if (logsTransportLine(source))
                 OQA_LOG(L"WARNING: dropped a datagram of unknown type %u from %s.", rawType,
                         source.toString().c_str());
             return;
@@ -227,7 +227,7 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
 
 bool NetHost::isMalformed(Packet* packet, int32_t type) {
     if (!packet->hasError()) return false;
-    if (logsAbout(packet->address))
+    if (logsTransportLine(packet->address))
         oqaLogFn(L"serviceInPacketSpecial", L"WARNING: dropped a malformed %s datagram from %s (%s).",
                  kSpecialNames[type], packet->address.toString().c_str(),
                  packet->getErrorReason() ? packet->getErrorReason() : L"malformed");
@@ -236,13 +236,13 @@ bool NetHost::isMalformed(Packet* packet, int32_t type) {
 
 bool NetHost::isAnswerOfOurServer(const NetAddress& source, int32_t type, const uint32_t* echoedNonce) {
     if (!answersOurConnect(echoedNonce)) {
-        if (logsAbout(source))
+        if (logsTransportLine(source))
             OQA_LOG(L"WARNING: ignored %s %s from %s that does not answer our CONNECT.", kSpecialArticles[type],
                     kSpecialNames[type], source.toString().c_str());
         return false;
     }
     if (!isServerSource(source, type)) {
-        if (logsAbout(source))
+        if (logsTransportLine(source))
             OQA_LOG(L"WARNING: ignored %s %s from %s, which is not the server.", kSpecialArticles[type],
                     kSpecialNames[type], source.toString().c_str());
         return false;
@@ -253,7 +253,7 @@ bool NetHost::isAnswerOfOurServer(const NetAddress& source, int32_t type, const 
 void NetHost::serviceConnect(Packet* packet) {
     if (!bServer) return;
     const NetAddress source = packet->address;
-    if (logsAbout(source))
+    if (logsTransportLine(source))
         consoleLine(bServer, formatString(L"New Connect attempt from %s", source.toString().c_str()));
     // Every field first: nothing is answered before the source has
     // shown that it receives.
@@ -276,21 +276,21 @@ void NetHost::serviceConnect(Packet* packet) {
         // A live peer's CONNECT is old news; else a CHALLENGE, never
         // more bytes back than came in.
         if (known && known->hasHeardFromPeer()) {
-            if (logsAbout(source)) consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
+            if (logsTransportLine(source)) consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
         } else if (packet->length >= CHALLENGELENGTH) {
             sendChallenge(source, nonce);
         }
         return;
     }
     if (known) {
-        if (logsAbout(source)) consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
+        if (logsTransportLine(source)) consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
         // Nothing heard from the peer yet: our ACCEPT was lost (an
         // in-process datagram expires when a frame outlasts its
         // lifetime), and a solo game would end at the node's time-out.
         // Paced: a flood of CONNECTs draws a few ACCEPTs a second.
         const double now = OqaNetwork::now();
         if (!known->hasHeardFromPeer() && now >= known->acceptSentTime + ACCEPTRESENDINTERVAL) {
-            if (logsAbout(source)) OQA_LOG(L"Sending ACCEPT again to %s.", source.toString().c_str());
+            if (logsTransportLine(source)) OQA_LOG(L"Sending ACCEPT again to %s.", source.toString().c_str());
             known->connectNonce = nonce;
             sendAccept(known);
         }
@@ -298,7 +298,7 @@ void NetHost::serviceConnect(Packet* packet) {
     }
     // Full: refused, unless a seat is held without play and may give way.
     if (getNodeCount() >= maxNodes && !(isKeyed() && longestUnplayedSeat(0, nullptr))) {
-        if (logsAbout(source)) consoleLine(bServer, formatString(L"Sending FULL to %s", source.toString().c_str()));
+        if (logsTransportLine(source)) consoleLine(bServer, formatString(L"Sending FULL to %s", source.toString().c_str()));
         sendRefuse(source, getText(TEXT_ERRORSERVERISFULL), refusalNonce);
         return;
     }
@@ -314,7 +314,7 @@ void NetHost::serviceConnect(Packet* packet) {
     Node* givesWay = nullptr;
     if (const wchar_t* withheld = isKeyed() ? whySeatWithheld(source, &givesWay) : nullptr) {
         // No answer: the client asks again within a second.
-        if (logsAbout(source)) OQA_LOG(L"Holding back the CONNECT of %s: %s.", source.toString().c_str(), withheld);
+        if (logsTransportLine(source)) OQA_LOG(L"Holding back the CONNECT of %s: %s.", source.toString().c_str(), withheld);
         return;
     }
     if (givesWay) {
@@ -326,7 +326,7 @@ void NetHost::serviceConnect(Packet* packet) {
     }
     // A socket that joins and leaves over and over writes no more lines
     // than its other datagrams.
-    if (logsAbout(source)) consoleLine(bServer, L"Accepting connection...");
+    if (logsTransportLine(source)) consoleLine(bServer, L"Accepting connection...");
     Node* node = addNode(packet, name);
     if (isKeyed()) {
         node->drawSessionKey();
@@ -334,7 +334,7 @@ void NetHost::serviceConnect(Packet* packet) {
     }
     node->acceptTime = OqaNetwork::now();
     sendAccept(node);
-    if (logsAbout(source)) consoleLine(bServer, L"Done.");
+    if (logsTransportLine(source)) consoleLine(bServer, L"Done.");
     onConnect(node);
 }
 
@@ -345,7 +345,7 @@ void NetHost::serviceChallenge(Packet* packet) {
     if (bServer || getNodeCount() >= maxNodes) return;
     const NetAddress source = packet->address;
     if (!isChallengeAnswerable(source) || !isServerSource(source, CHALLENGE)) {
-        if (logsAbout(source)) OQA_LOG(L"WARNING: ignored a CHALLENGE from %s.", source.toString().c_str());
+        if (logsTransportLine(source)) OQA_LOG(L"WARNING: ignored a CHALLENGE from %s.", source.toString().c_str());
         return;
     }
     uint32_t cookie = 0;
@@ -357,7 +357,7 @@ void NetHost::serviceChallenge(Packet* packet) {
     if (isKeyed()) doRaw32(packet, &echoedNonce);
     if (isMalformed(packet, CHALLENGE)) return;
     if (!answersOurConnect(&echoedNonce)) {
-        if (logsAbout(source))
+        if (logsTransportLine(source))
             OQA_LOG(L"WARNING: ignored a CHALLENGE from %s that does not answer our CONNECT.",
                     source.toString().c_str());
         return;
@@ -371,7 +371,7 @@ void NetHost::serviceAccept(Packet* packet) {
     if (getNodeCount() >= maxNodes) return;
     const NetAddress source = packet->address;
     if (findNodeByAddress(source)) {
-        if (logsAbout(source)) OQA_LOG(L"%s already exists", source.toString().c_str());
+        if (logsTransportLine(source)) OQA_LOG(L"%s already exists", source.toString().c_str());
         return;
     }
     // Every field first: nothing of an ACCEPT is looked at, logged or
@@ -393,7 +393,7 @@ void NetHost::serviceAccept(Packet* packet) {
     }
     if (isMalformed(packet, ACCEPT)) return;
     if (!isAnswerOfOurServer(source, ACCEPT, &echoedNonce)) return;
-    if (logsAbout(source))
+    if (logsTransportLine(source))
         consoleLine(bServer, formatString(L"Connection acccepted by %s", source.toString().c_str()));
     if (!isCompatible(otherIdentity)) {
         sendRefuse(source, getText(TEXT_ERRORINCOMPATIBLEGAME));
@@ -404,7 +404,7 @@ void NetHost::serviceAccept(Packet* packet) {
         return;
     }
     if (serverUID == DATAGRAMMARKER || ownUID == DATAGRAMMARKER) {
-        if (logsAbout(source))
+        if (logsTransportLine(source))
             OQA_LOG(L"WARNING: dropped an ACCEPT with the marker as host UID from %s.", source.toString().c_str());
         return;
     }
@@ -422,13 +422,13 @@ void NetHost::serviceRefuse(Packet* packet) {
     const NetAddress source = packet->address;
     // A server has asked no one to admit it.
     if (bServer) {
-        if (logsAbout(source))
+        if (logsTransportLine(source))
             OQA_LOG(L"WARNING: ignored a REFUSE from %s: a server takes none.", source.toString().c_str());
         return;
     }
     // Once accepted, only a keyed DISCONNECT or the time-out ends the session.
     if (getNodeCount() >= maxNodes) {
-        if (logsAbout(source))
+        if (logsTransportLine(source))
             OQA_LOG(L"WARNING: ignored a REFUSE from %s: the server has accepted us.", source.toString().c_str());
         return;
     }
@@ -443,7 +443,7 @@ void NetHost::serviceRefuse(Packet* packet) {
     if (!isAnswerOfOurServer(source, REFUSE, bHasNonce ? &echoedNonce : nullptr)) return;
     // One refusal per CONNECT sent: more are repeats, or forged.
     if (!bRefusalAnswerable) {
-        if (logsAbout(source))
+        if (logsTransportLine(source))
             OQA_LOG(L"WARNING: ignored a second REFUSE from %s for one CONNECT.", source.toString().c_str());
         return;
     }
@@ -453,7 +453,7 @@ void NetHost::serviceRefuse(Packet* packet) {
 
 void NetHost::serviceDisconnect(Packet* packet) {
     const NetAddress source = packet->address;
-    if (logsAbout(source))
+    if (logsTransportLine(source))
         oqaLogFn(L"serviceInPacketSpecial", L"%s: New DISCONNECT notify from %s", bServer ? L"SERVER" : L"CLIENT",
                  source.toString().c_str());
     if (packet->remaining() < 4) return;
@@ -469,7 +469,7 @@ void NetHost::serviceDisconnect(Packet* packet) {
             uint32_t check = 0;
             doRaw32(packet, &check);
             if (packet->hasError() || check != node->checksum(packet->buffer, signedLength, nullptr, 0)) {
-                if (logsAbout(source))
+                if (logsTransportLine(source))
                     OQA_LOG(L"WARNING: ignored a DISCONNECT from %s that fails the session's check.",
                             source.toString().c_str());
                 return;
@@ -810,7 +810,7 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
     // that fails a check is ignored whole; a peer whose stream is really
     // broken stalls and times out.
     auto drop = [&](const wchar_t* why) {
-        if (logsAbout(source))
+        if (logsTransportLine(source))
             oqaLogFn(L"serviceInPacketNormal", L"WARNING: ignored a malformed datagram from %s for the node at %s (%s).",
                      source.toString().c_str(), node->address.toString().c_str(), why);
     };
@@ -851,7 +851,7 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
         const int32_t headerLength = packet->usedLength() - packet->remaining() - 4;
         fragment = packet->extractPacket(length);
         if (node->checksum(packet->buffer, headerLength, fragment->buffer, length) != crc) {
-            if (logsAbout(source))
+            if (logsTransportLine(source))
                 oqaLogFn(L"serviceInPacketNormal", L"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
                          source.toString().c_str(), static_cast<int>(sequence));
             delete fragment;
@@ -872,7 +872,7 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
 
     // A valid datagram: the peer is where it sent this from.
     if (node->address != source) {
-        if (logsAbout(source))
+        if (logsTransportLine(source))
             oqaLogFn(L"serviceInPacketNormal", L"Node %s moved from %s to %s.", node->name.c_str(),
                      node->address.toString().c_str(), source.toString().c_str());
         node->address = source;

@@ -195,9 +195,11 @@ protected:
     // NULL): its lines are held to the source's share of the host's limiter,
     // which holds every line about what a source sent.
     std::unique_ptr<ReceivedPacket> receiveFrom(Packet* packet, Node* node, uint64_t number);
-    // Whether one more line about the datagram being serviced, from the
-    // source, may be written: paid from its budget (ReceivedPacket::logs).
-    bool logsAbout(const NetAddress& source);
+    // Whether one more of the transport's own lines about the datagram being
+    // serviced, from the source, may be written: held by the source's share
+    // of the limiter alone (ReceivedPacket::logsTransportLine), so that a
+    // join writes all its steps.
+    bool logsTransportLine(const NetAddress& source);
 
 private:
     DatagramLogLimiter* logLimiter;

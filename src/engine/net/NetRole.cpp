@@ -434,7 +434,7 @@ bool NetRole::processCommand(RoleCommand code, ReceivedPacket& from) {
     Packet* packet = from.getPacket();
     if (from.isFromPeer() && bServer && code != RoleCommand::RPC) {
         // The rest of the packet cannot be told apart from this command.
-        if (from.logs())
+        if (from.logsPayloadLine())
             OQA_LOG(
                 L"Dropped %s from the client at %s with the rest of its packet: clients may only make remote "
                 L"calls.",
@@ -560,7 +560,7 @@ bool NetRole::executeCall(ReceivedPacket& from) {
     if (from.isFromPeer() && bServer && !call->bCallableFromClient) {
         // As with the other commands a client may not send: what follows in
         // the packet (often the same call again) goes with it.
-        if (from.logs())
+        if (from.logsPayloadLine())
             OQA_LOG(
                 L"Dropped the remote call %s from the client at %s with the rest of its packet: clients may not "
                 L"request it.",
@@ -582,13 +582,13 @@ bool NetRole::isCallTaken(const RPC& call, ReceivedPacket& from) {
     if (sender < 0) return true;
     // Whom the call may come from.
     if (call.bOwnerOnly && !ownsTarget(call.target, static_cast<uint32_t>(sender))) {
-        ReceivedPacket::line(&from, call.getHandlerName(),
+        ReceivedPacket::payloadLine(&from, call.getHandlerName(),
                              formatString(L"Ignored: connection %lld does not own the target.",
                                           static_cast<long long>(sender)));
         return false;
     }
     if (call.bPlayersOnly && !hasPlayerRecord(static_cast<uint32_t>(sender))) {
-        ReceivedPacket::line(&from, call.getHandlerName(), L"Request from a connection without a player dropped.");
+        ReceivedPacket::payloadLine(&from, call.getHandlerName(), L"Request from a connection without a player dropped.");
         return false;
     }
     // How often: a sender's calls past the record's bound wait for its next second.
@@ -639,14 +639,14 @@ void NetRole::rejectPacket(ReceivedPacket& from) {
     if (!from.isFromPeer()) {
         OQA_LOG(L"Rejected a state packet: %s.", reason.c_str());
     } else if (bServer) {
-        if (from.sourceLogs())
+        if (from.logsTransportLine())
             OQA_LOG(L"Dropping the client at %s: malformed packet (%s).", from.getSource().toString().c_str(),
                     reason.c_str());
         dropNode(from.getNode());
     } else {
         // The packet that ends the game always says why; later ones as the
         // limiter lets them.
-        if (exitReason == EXIT_NONE || from.sourceLogs())
+        if (exitReason == EXIT_NONE || from.logsTransportLine())
             OQA_LOG(L"Leaving the game: malformed packet from the server (%s).", reason.c_str());
         if (exitReason == EXIT_NONE) exitReason = EXIT_MALFORMED;
     }

@@ -26,15 +26,15 @@ ReceivedPacket::~ReceivedPacket() {
                  source.toString().c_str());
 }
 
-bool ReceivedPacket::sourceLogs() {
+bool ReceivedPacket::logsTransportLine() {
     if (verdict == UNASKED) verdict = limiter->allow(source, askedAt) ? WRITES : HELDBACK;
     return verdict == WRITES;
 }
 
-bool ReceivedPacket::logs() {
+bool ReceivedPacket::logsPayloadLine() {
     // This program's own lines are all written.
     if (!bFromPeer) return true;
-    if (!sourceLogs()) return false;
+    if (!logsTransportLine()) return false;
     if (written < LINESPERPACKET) {
         ++written;
         return true;
@@ -43,6 +43,6 @@ bool ReceivedPacket::logs() {
     return false;
 }
 
-void ReceivedPacket::line(ReceivedPacket* from, const wchar_t* function, const std::wstring& message) {
-    if (logs(from)) NetRole::consoleLine(function, message);
+void ReceivedPacket::payloadLine(ReceivedPacket* from, const wchar_t* function, const std::wstring& message) {
+    if (logsPayloadLine(from)) NetRole::consoleLine(function, message);
 }

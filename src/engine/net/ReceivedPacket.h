@@ -6,12 +6,19 @@
 // executing a payload) and handed down to whatever the datagram causes, so
 // that no handler asks a global who sent what it is handling.
 //
-// The budget: the source's share of the log is asked once, at the first
-// line (DatagramLogLimiter); where the source may write, the first
-// LINESPERPACKET lines are written and the others counted, then told in one
-// line when the context ends. This program's own packets (a recording, a
-// saved state, a call its own code made) have no limiter and write every
-// line.
+// The budget, one for both kinds of line: the source's share of the log is
+// asked once, at the first line of either kind (DatagramLogLimiter); where
+// the source may write,
+// - payload lines, the lines the calls and contents of a payload cause (as
+//   many as the packet carries, so a number the sender chooses): the first
+//   LINESPERPACKET are written and the others counted, then told in one line
+//   when the context ends;
+// - transport lines, the transport's own lines about one datagram (the
+//   steps of a handshake, a refusal and its reason: a fixed few a datagram
+//   whatever it carries): all written, so that a real player's join reads
+//   whole; the source's share alone holds them.
+// This program's own packets (a recording, a saved state, a call its own
+// code made) have no limiter and write every line.
 #include <cstdint>
 #include <string>
 
@@ -23,8 +30,8 @@ class Packet;
 
 class ReceivedPacket {
 public:
-    // Lines a datagram or payload of a peer writes about itself before the
-    // rest are only counted.
+    // Payload lines a datagram or payload of a peer writes before the rest
+    // are only counted.
     static constexpr int32_t LINESPERPACKET = 3;
 
     // A datagram or payload of a peer; its lines are held to the source's
@@ -50,18 +57,21 @@ public:
     // Another machine sent it.
     bool isFromPeer() const { return bFromPeer; }
 
-    // Whether one more line about it may be written: pays the line from the
-    // budget (see above). Always true for this program's own packets.
-    bool logs();
-    // Whether its source may write at all: for the one line that closes it
-    // (why it was refused), which is written past the budget.
-    bool sourceLogs();
-    // logs() for a context that may be missing: NULL is this program's own call.
-    static bool logs(ReceivedPacket* from) { return !from || from->logs(); }
-    // A console line "tag function |   message" when logs(from) lets it.
-    static void line(ReceivedPacket* from, const wchar_t* function, const std::wstring& message);
+    // Whether one more payload line may be written: pays it from the budget
+    // (see above). Always true for this program's own packets.
+    bool logsPayloadLine();
+    // Whether a transport line may be written: the source's share alone (see
+    // above). Also the one line that closes a payload (why it was refused),
+    // written past its payload lines.
+    bool logsTransportLine();
+    // logsPayloadLine() for a context that may be missing: NULL is this
+    // program's own call.
+    static bool logsPayloadLine(ReceivedPacket* from) { return !from || from->logsPayloadLine(); }
+    // A payload line "tag function |   message" when logsPayloadLine(from)
+    // lets it.
+    static void payloadLine(ReceivedPacket* from, const wchar_t* function, const std::wstring& message);
 
-    // Lines counted past the budget so far.
+    // Payload lines counted past the budget so far.
     int32_t getHeldLines() const { return held; }
 
 private:

@@ -47,7 +47,7 @@ void Server::onConnect(Node* node) {
     // The peer plays once it has taken all of it in.
     if (node) node->admissionSequence = node->sequenceOut;
     // Limited with the lines about the CONNECT that admitted it.
-    if (!node || logsAbout(node->address)) OQA_LOG(L"Sending initial client state: %d bytes", state->usedLength());
+    if (!node || logsTransportLine(node->address)) OQA_LOG(L"Sending initial client state: %d bytes", state->usedLength());
     delete state;
     // What the root creates in answer goes out with the next network tick.
     if (NetRootObject* rootObject = getRoot()) rootObject->server_playerConnected(node);

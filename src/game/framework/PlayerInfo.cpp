@@ -190,7 +190,7 @@ void PlayerInfo::local_setMissiles(int32_t n) { missiles = n; }
 void PlayerInfo::local_giveBonus(ReceivedPacket* from, int32_t kind, int32_t amount) {
     if (kind < 0 || kind >= NUM_BONUS_KINDS) {
         if (from) {
-            ReceivedPacket::line(from, L"local_giveBonus", formatString(L"Unknown bonus %d dropped.", kind));
+            ReceivedPacket::payloadLine(from, L"local_giveBonus", formatString(L"Unknown bonus %d dropped.", kind));
             return;
         }
         OQA_FATAL(L"Unknown bonus");
@@ -301,7 +301,7 @@ void PlayerInfo::local_sendChatMessage(ReceivedPacket* from, const std::wstring&
     std::wstring line;
     for (wchar_t c : text)
         if (static_cast<uint32_t>(c) >= 0x20) line += c;
-    ReceivedPacket::line(from, L"local_sendChatMessage", L"Chat message: " + line);
+    ReceivedPacket::payloadLine(from, L"local_sendChatMessage", L"Chat message: " + line);
     if (GameRoot* root = GameRoot::getCurrent()) root->addSystemMessage(name + L": " + line, true);
     if (PlayerShip* ship = getShip()) ship->sendSay(line);
 }

@@ -351,7 +351,7 @@ void ContextNetManager::readMasterServerDatagram() {
     const bool bRead = reply.read(*datagram, ticket);
     connection->releasePacket(datagram);
     if (!bRead) {
-        if (from.logs()) OQA_LOG(L"WARNING: dropped a master server datagram: %s.", reply.problem.c_str());
+        if (from.logsPayloadLine()) OQA_LOG(L"WARNING: dropped a master server datagram: %s.", reply.problem.c_str());
         return;
     }
     const bool bRegistering = state == STATE_REGISTERING;
@@ -359,7 +359,7 @@ void ContextNetManager::readMasterServerDatagram() {
                            (bRegistering ? reply.kind != MasterServerRequest::KIND_MATCH
                                          : reply.kind == MasterServerRequest::KIND_MATCH);
     if (!bExpected) {
-        if (from.logs())
+        if (from.logsPayloadLine())
             OQA_LOG(L"WARNING: dropped a master server reply of kind %d in state %d.", static_cast<int>(reply.kind),
                     static_cast<int>(state));
         return;
@@ -367,7 +367,7 @@ void ContextNetManager::readMasterServerDatagram() {
 
     switch (reply.kind) {
         case MasterServerRequest::KIND_CHALLENGE:
-            answerChallenge(reply.cookie, from.logs());
+            answerChallenge(reply.cookie, from.logsPayloadLine());
             return;
         case MasterServerRequest::KIND_REGISTERED:
             addConsoleLine(netManagerText(TEXT_NETMANAGERREGISTRATIONOK));
@@ -393,7 +393,7 @@ void ContextNetManager::readMasterServerDatagram() {
                 appendChild(worldMap);
             }
             worldMap->setLocation(reply.peerLocation[0], reply.peerLocation[1], reply.peerLocation[2]);
-            sendProbe(peerAddress, from.logs());
+            sendProbe(peerAddress, from.logsPayloadLine());
             if (bHosting) {
                 addConsoleLine(netManagerText(TEXT_NETMANAGERLOCALHOST));
                 OQA_ASSERT(server==NULL);
@@ -417,19 +417,19 @@ void ContextNetManager::readMasterServerDatagram() {
 void ContextNetManager::onInGameMasterServerPacket(Packet* packet) {
     // Every line below is about this one datagram: they are paid from its budget.
     ReceivedPacket from(packet, packet->address, nullptr, 0, logLimiter.get(), now());
-    if (from.logs()) OQA_LOG(L"Got in-game packet (t=%.3lf).", now());
+    if (from.logsPayloadLine()) OQA_LOG(L"Got in-game packet (t=%.3lf).", now());
     MasterServerReply reply;
     if (!reply.read(*packet, ticket)) {
-        if (from.logs()) OQA_LOG(L"WARNING: dropped an in-game master server datagram: %s.", reply.problem.c_str());
+        if (from.logsPayloadLine()) OQA_LOG(L"WARNING: dropped an in-game master server datagram: %s.", reply.problem.c_str());
         return;
     }
-    if (reply.kind == MasterServerRequest::KIND_CHALLENGE) return answerChallenge(reply.cookie, from.logs());
+    if (reply.kind == MasterServerRequest::KIND_CHALLENGE) return answerChallenge(reply.cookie, from.logsPayloadLine());
     if (reply.kind != MasterServerRequest::KIND_MATCH) return;
     if (!reply.bHosting) {
-        if (from.logs()) OQA_LOG(L"Duplicate packet?");
+        if (from.logsPayloadLine()) OQA_LOG(L"Duplicate packet?");
         return;
     }
-    sendProbe(reply.peerAddress, from.logs());
+    sendProbe(reply.peerAddress, from.logsPayloadLine());
     nextHeartbeatTime = now() + INGAMEMATCHDELAY;
 }
 

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/net/DatagramLogLimiter.h"
 #include "platform/NetAddress.h"
@@ -48,7 +49,7 @@ TEST(ReceivedPacket, APeersPacketWritesThreeLinesAndCountsTheRest) {
             ReceivedPacket from(nullptr, NetAddress(0x0A000007u, 5000), nullptr, 1, &limiter, 10.0);
             EXPECT_TRUE(from.isFromPeer());
             EXPECT_EQ(from.getSenderID(), -1);
-            for (int i = 0; i < c.asked; ++i) written += from.logs() ? 1 : 0;
+            for (int i = 0; i < c.asked; ++i) written += from.logsPayloadLine() ? 1 : 0;
         }
         EXPECT_EQ(written, c.written);
         EXPECT_EQ(linesHolding(logged, " more lines about the packet from "), *c.told ? 1 : 0);
@@ -63,9 +64,9 @@ TEST(ReceivedPacket, APeersPacketWritesThreeLinesAndCountsTheRest) {
         ReceivedPacket own;
         EXPECT_FALSE(own.isFromPeer());
         int written = 0;
-        for (int i = 0; i < 10; ++i) written += own.logs() ? 1 : 0;
+        for (int i = 0; i < 10; ++i) written += own.logsPayloadLine() ? 1 : 0;
         EXPECT_EQ(written, 10);
-        EXPECT_TRUE(ReceivedPacket::logs(nullptr));
+        EXPECT_TRUE(ReceivedPacket::logsPayloadLine(nullptr));
     }
     EXPECT_EQ(linesHolding(logged, " more lines about the packet from "), 0);
 }
@@ -79,13 +80,65 @@ TEST(ReceivedPacket, TheSourcesShareIsAskedOncePerPacket) {
     const NetAddress source(0x0A000008u, 6000);
     for (int packet = 0; packet < DatagramLogLimiter::FIRSTLOGGED; ++packet) {
         ReceivedPacket from(nullptr, source, nullptr, packet + 1, &limiter, 20.0);
-        for (int i = 0; i < 5; ++i) from.logs();
-        EXPECT_TRUE(from.sourceLogs());
+        for (int i = 0; i < 5; ++i) from.logsPayloadLine();
+        EXPECT_TRUE(from.logsTransportLine());
     }
     ReceivedPacket past(nullptr, source, nullptr, 99, &limiter, 20.0);
     int written = 0;
-    for (int i = 0; i < 50; ++i) written += past.logs() ? 1 : 0;
+    for (int i = 0; i < 50; ++i) written += past.logsPayloadLine() ? 1 : 0;
     EXPECT_EQ(written, 0);
-    EXPECT_FALSE(past.sourceLogs());
+    EXPECT_FALSE(past.logsTransportLine());
     EXPECT_EQ(past.getHeldLines(), 0);
+}
+
+// The transport's own lines about a datagram (a join's steps) are all
+// written where the source may write, and take nothing from its payload
+// lines; one verdict of the source's share holds both kinds.
+TEST(ReceivedPacket, TransportLinesAreHeldByTheSourcesShareAlone) {
+    struct Case {
+        int transport;
+        int payload;
+        int transportWritten;
+        int payloadWritten;
+        // The end of the count line, "" for none.
+        const char* told;
+    };
+    const Case cases[] = {
+        {6, 0, 6, 0, ""},
+        {4, 3, 4, 3, ""},
+        {4, 5, 4, 3, "... and 2 more lines about the packet from 10.0.0.9:7000."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transport * 10 + c.payload);
+        LoggedEngine logged;
+        DatagramLogLimiter limiter;
+        int transportWritten = 0;
+        int payloadWritten = 0;
+        {
+            ReceivedPacket from(nullptr, NetAddress(0x0A000009u, 7000), nullptr, 1, &limiter, 30.0);
+            for (int i = 0; i < c.transport; ++i) transportWritten += from.logsTransportLine() ? 1 : 0;
+            for (int i = 0; i < c.payload; ++i) payloadWritten += from.logsPayloadLine() ? 1 : 0;
+        }
+        EXPECT_EQ(transportWritten, c.transportWritten);
+        EXPECT_EQ(payloadWritten, c.payloadWritten);
+        EXPECT_EQ(linesHolding(logged, " more lines about the packet from "), *c.told ? 1 : 0);
+        if (*c.told) {
+            EXPECT_TRUE(logged.logContains(c.told)) << logged.logText();
+        }
+    }
+
+    // Past its share: nothing of either kind, and one datagram counted.
+    std::vector<std::wstring> reports;
+    DatagramLogLimiter limiter([&](const std::wstring& line) { reports.push_back(line); });
+    const NetAddress source(0x0A00000Au, 7000);
+    for (int packet = 0; packet < DatagramLogLimiter::FIRSTLOGGED; ++packet)
+        EXPECT_TRUE(ReceivedPacket(nullptr, source, nullptr, packet + 1, &limiter, 40.0).logsTransportLine());
+    {
+        ReceivedPacket past(nullptr, source, nullptr, 99, &limiter, 40.0);
+        for (int i = 0; i < 10; ++i) EXPECT_FALSE(past.logsTransportLine());
+        for (int i = 0; i < 10; ++i) EXPECT_FALSE(past.logsPayloadLine());
+    }
+    limiter.flush(41.5);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], L"WARNING: ... and 1 more from 10.0.0.10 (datagrams not logged).");
 }
