@@ -7,15 +7,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/core/KeyCodes.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/math/Vector.h"
 #include "engine/net/Node.h"
 #include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
+#include "game/overlays/ContextOverlay.h"
+#include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
+#include "game/session/MyRootObject.h"
+#include "game/session/MyRootObjectRPCs.h"
 #include "support/BatteryRow.h"
+#include "support/GameRig.h"
 #include "support/HostileSession.h"
 #include "support/RegisteredCalls.h"
 
@@ -189,5 +198,50 @@ TEST(ClientCallBattery, EveryCallAClientMayNotMake) {
     measure(session, row, frames, [&](int) {
         for (int i = 0; i < kDatagramsPerFrame && next < payloads.size(); ++i) session.send(payloads[next++]);
     });
+    row.judge();
+}
+
+// A joined player pauses and resumes as fast as its client's network ticks
+// go: its controls with the pause key, then the pause overlay finished, in
+// turn, for four seconds. Each pause is a copy of the game for every
+// client; the other player plays on and no frame stalls.
+TEST(ClientCallBattery, PauseAndResumeEveryFrame) {
+    GameRig::Setup setup;
+    setup.gameType = kGameType;
+    GameRig rig(setup);
+    GameClient* other = rig.joinLateClient();
+    ASSERT_NE(other, nullptr);
+    MyRootObject* clientRoot = rig.clientRoot();
+    ASSERT_NE(clientRoot, nullptr);
+    PlayerInfo* own = clientRoot->findPlayerInfoByConnection(rig.client->hostUID);
+    ASSERT_NE(own, nullptr);
+    const uint32_t hostileUID = rig.client->hostUID;
+    const size_t logBefore = rig.readLog().size();
+    BatteryRow row{"pause and resume every frame"};
+    row.expectedDrop = BatteryRow::KEPT;
+    int pauses = 0;
+    const int frames = static_cast<int>(4.0 / rig.frameLength);
+    for (int f = 0; f < frames; ++f) {
+        const ContextOverlay* overlay = clientRoot->contextOverlay.get();
+        rig.onClient([&] {
+            if (!overlay) {
+                PlayerInfoSendControlsRPC::send(own, Vector(), Vector(), false, false, false, DIK_ESCAPE, 0);
+            } else {
+                ++pauses;
+                FinishOverlayRPC::send(clientRoot, overlay->objectUID);
+            }
+        });
+        const auto started = std::chrono::steady_clock::now();
+        rig.step();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        row.longestFrame = std::max(row.longestFrame, took.count());
+    }
+    row.attackSeconds = frames * rig.frameLength;
+    row.logBytes = rig.readLog().size() - logBefore;
+    row.bOthersIn = other->exitReason == NetRole::EXIT_NONE && other->getNodeCount() == 1 &&
+                    rig.server->findNodeByUID(other->hostUID) != nullptr;
+    row.bSenderDropped = rig.server->findNodeByUID(hostileUID) == nullptr;
+    std::printf("[ battery  ] %d pauses in %.1f s\n", pauses, row.attackSeconds);
+    EXPECT_GE(pauses, 1);
     row.judge();
 }
