@@ -13,6 +13,7 @@
 #include <chrono>
 #include <memory>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include <sstream>
@@ -201,28 +202,54 @@ void runServerCalls(int part, int parts) {
     int ran = 0;
     std::string untargeted;
     std::string needData;
-    for (size_t i = static_cast<size_t>(part); i < calls.size(); i += static_cast<size_t>(parts)) {
-        const RegisteredCall& call = calls[i];
-        SCOPED_TRACE(call.name());
-        ++ran;
-        const ChildResult child = runInChild([&] { runCallRows(call); });
-        for (const BatteryRow& row : readRows(child.output)) {
+    // One child runs the calls in turn, each marked in its output, until one
+    // ends it; the next child goes on after that call.
+    std::vector<size_t> mine;
+    for (size_t i = static_cast<size_t>(part); i < calls.size(); i += static_cast<size_t>(parts)) mine.push_back(i);
+    for (size_t next = 0; next < mine.size();) {
+        const size_t first = next;
+        const ChildResult child = runInChild([&] {
+            for (size_t k = first; k < mine.size(); ++k) {
+                std::printf("CALL\t%zu\n", k);
+                std::fflush(stdout);
+                runCallRows(calls[mine[k]]);
+            }
+        });
+        // Each call's part of the output.
+        size_t at = child.output.find("CALL\t");
+        while (at != std::string::npos) {
+            const size_t k = std::strtoul(child.output.c_str() + at + 5, nullptr, 10);
+            const size_t after = child.output.find("CALL\t", at + 5);
+            const std::string output = child.output.substr(at, after == std::string::npos ? std::string::npos : after - at);
+            const RegisteredCall& call = calls[mine[k]];
+            SCOPED_TRACE(call.name());
+            ++ran;
+            next = k + 1;
+            for (const BatteryRow& row : readRows(output)) {
+                ++rows;
+                if (!row.judge(true)) ++missed;
+            }
+            if (output.find("UNTARGETED") != std::string::npos) untargeted += " " + call.name();
+            EXPECT_EQ(output.find("ERROR: the client did not join"), std::string::npos);
+            const bool bLast = after == std::string::npos;
+            at = after;
+            if (!bLast || child.exitStatus == 0) continue;
+            if (output.find("Error: Could not find resource") != std::string::npos) {
+                needData += " " + call.name();
+                continue;
+            }
+            // A crash or another fatal error: the end of what the child wrote.
+            BatteryRow end{call.name() + ", the client's run"};
+            const size_t from = output.size() > 600 ? output.size() - 600 : 0;
+            end.ended = "status " + std::to_string(child.exitStatus) + ": " + output.substr(from);
+            if (!end.judge(true)) ++missed;
             ++rows;
-            if (!row.judge(true)) ++missed;
         }
-        if (child.output.find("UNTARGETED") != std::string::npos) untargeted += " " + call.name();
-        EXPECT_EQ(child.output.find("ERROR: the client did not join"), std::string::npos);
-        if (child.exitStatus == 0) continue;
-        if (child.output.find("Error: Could not find resource") != std::string::npos) {
-            needData += " " + call.name();
-            continue;
+        // A child that wrote nothing is not asked again.
+        if (next == first) {
+            ADD_FAILURE() << "a child ended before its first call, status " << child.exitStatus;
+            break;
         }
-        // A crash or another fatal error: the end of what the child wrote.
-        BatteryRow end{call.name() + ", the client's run"};
-        const size_t from = child.output.size() > 600 ? child.output.size() - 600 : 0;
-        end.ended = "status " + std::to_string(child.exitStatus) + ": " + child.output.substr(from);
-        if (!end.judge(true)) ++missed;
-        ++rows;
     }
     std::printf("[ battery  ] %d of %zu calls a server sends, %d rows, %d missed a bar\n"
                 "[ battery  ] without a target:%s\n"
@@ -232,8 +259,9 @@ void runServerCalls(int part, int parts) {
 
 }  // namespace
 
-// Four parts, so that two test programs at once share the battery.
+// In parts and two suites, so that two test programs at once share the
+// battery.
 TEST(ServerCallBattery, CallsPart1Of4) { runServerCalls(0, 4); }
 TEST(ServerCallBattery, CallsPart2Of4) { runServerCalls(1, 4); }
-TEST(ServerCallBattery, CallsPart3Of4) { runServerCalls(2, 4); }
-TEST(ServerCallBattery, CallsPart4Of4) { runServerCalls(3, 4); }
+TEST(ServerCallBatterySecondHalf, CallsPart3Of4) { runServerCalls(2, 4); }
+TEST(ServerCallBatterySecondHalf, CallsPart4Of4) { runServerCalls(3, 4); }
