@@ -5,9 +5,8 @@
 // stay in, and the sender is dropped where it broke a rule (and only there).
 //
 // A row named in the list of expected failures (BatteryRow.cpp) is printed
-// with what it missed instead of failing the test: the list names the rows
-// that the code of a branch is known to fail until their fix lands, and is
-// empty where the fixes are in.
+// with what it missed and why instead of failing the test: the list names
+// the rows whose fault is known and not yet fixed.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -38,5 +37,9 @@ struct BatteryRow {
     bool judge(bool bQuiet = false) const;
 };
 
-// The rows known to fail on this branch, by name.
-const std::vector<std::string>& expectedBatteryFailures();
+// A row known to fail, by name, and the fault that fails it.
+struct ExpectedBatteryFailure {
+    const char* row;
+    const char* reason;
+};
+const std::vector<ExpectedBatteryFailure>& expectedBatteryFailures();

@@ -13,7 +13,12 @@
 #include "engine/net/NetRole.h"
 #include "platform/WideText.h"
 
-std::string RegisteredCall::name() const { return wideToUtf8(record->name); }
+std::string RegisteredCall::name() const {
+    // The record's own name is a hash of its handler's; the handler tells a reader what the row is.
+    const std::unique_ptr<RPC> call(static_cast<RPC*>(record->createObject()));
+    std::string handler = call ? wideToUtf8(call->getHandlerName()) : "";
+    return wideToUtf8(record->name) + " (" + (target ? wideToUtf8(target->name) + "::" : "") + handler + ")";
+}
 
 std::string CallFault::describe() const {
     static const char* const kinds[] = {"whole",        "truncated",      "out of range", "non-finite",

@@ -22,6 +22,7 @@ struct RegisteredCall {
     RuntimeClass* target = nullptr;
     std::vector<RPCArgumentForm> arguments;
 
+    // The record's name, its target class and its handler.
     std::string name() const;
 };
 

@@ -147,10 +147,12 @@ TEST(ClientCallBattery, EveryClientCallFloodedAndMalformed) {
         }
 
         // Each fault, once a frame; the target of another player's record
-        // where the call takes a player's own.
+        // where the call takes a player's own, as a flood. Such a call is
+        // ignored with a line of the packet's budget and its sender kept: a
+        // player's call may meet a record that changed hands on its way.
         std::vector<CallFault> faults = RegisteredCalls::faultsOf(call);
         if (PlayerInfo::classRecord.isDerivedFrom(call.target))
-            faults.push_back({CallFault::NOTOWNED, -1, true});
+            faults.push_back({CallFault::NOTOWNED, -1, false});
         for (const CallFault& fault : faults) {
             const uint32_t aim = fault.kind == CallFault::NOTOWNED
                                      ? static_cast<uint32_t>(session.playerRecord()->objectUID)
@@ -164,7 +166,10 @@ TEST(ClientCallBattery, EveryClientCallFloodedAndMalformed) {
             }
             BatteryRow row{call.name() + ", " + fault.describe()};
             row.expectedDrop = fault.bBreaksRule ? BatteryRow::DROPPED : BatteryRow::EITHER;
-            measure(session, row, kFaultFrames, [&](int) { session.send(payload); });
+            const int datagrams = fault.kind == CallFault::NOTOWNED ? kDatagramsPerFrame : 1;
+            measure(session, row, kFaultFrames, [&](int) {
+                for (int i = 0; i < datagrams; ++i) session.send(payload);
+            });
             row.judge();
             ++rows;
             ASSERT_TRUE(rejoinIfDropped()) << "peer at 127.0.0." << int(address);
