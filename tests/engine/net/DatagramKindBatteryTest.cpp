@@ -275,8 +275,12 @@ TEST(DatagramKindBattery, ChallengeForgedFromTheServersAddress) {
     int frames = 0;
     // Before each frame, as the client's CONNECT may go in it.
     for (; frames < 200 && session.roles.client->bFirstPacket; ++frames) {
-        for (int i = 0; i < 5; ++i)
+        // Without a nonce, and with a guessed one: a blind forger reads no CONNECT.
+        for (uint32_t i = 0; i < 5; ++i) {
+            const uint32_t guess = 0x5EED0000u + static_cast<uint32_t>(frames) * 5u + i;
             ASSERT_TRUE(HostilePeer::sendForged(HostilePeer::challenge(0xBAD0C0DEu + i), server, client));
+            ASSERT_TRUE(HostilePeer::sendForged(HostilePeer::challenge(0xBAD0C0DEu + i, &guess), server, client));
+        }
         session.frame();
     }
     row.attackSeconds = frames * kFrame;
