@@ -60,10 +60,9 @@ bool BatteryRow::judge(bool bQuiet) const {
 const std::vector<ExpectedBatteryFailure>& expectedBatteryFailures() {
     // A hostile server's calls whose handlers write their line with the
     // program's own log, past the received packet's budget: a flood of
-    // them grows a client's log without bound (shots without an owner,
-    // unknown messengers and rail nodes, a rewind without a rail, editor
-    // objects of no level, counts taken as 1, a path's loop without a
-    // segment).
+    // them grows a client's log without bound (unknown messengers and rail
+    // nodes, a rewind without a rail, editor objects of no level, counts
+    // taken as 1, a path's loop without a segment).
     static const char* const kLogsUnbudgeted =
         "the handler logs past the received packet's budget: a hostile server's flood grows the client's log";
     // Eight a second of the longest messages a server may send is some
@@ -73,24 +72,16 @@ const std::vector<ExpectedBatteryFailure>& expectedBatteryFailures() {
     // A flood of constructions that a hostile server makes a client run.
     static const char* const kStalls = "a payload of these calls holds the client's frame up past half a second";
     static const std::vector<ExpectedBatteryFailure> rows = {
-        {"_03cf939d (_d1d97a74::receiveFire), flooded by the server", kLogsUnbudgeted},
         {"_0565ab26 (_7eb429be::local_construct), flooded by the server", kLogsUnbudgeted},
-        {"_2a8848e5 (_91f5ef3c::receiveFire), flooded by the server", kLogsUnbudgeted},
         {"_2d5d97ab (_9de66903::local_construct), flooded by the server", kLogsUnbudgeted},
-        {"_309731d2 (_3fe2d509::receiveFire), flooded by the server", kLogsUnbudgeted},
         {"_30f439d2 (_e47bb6ff::local_closeLoop), flooded by the server", kLogsUnbudgeted},
         {"_40a3bdec (_62d4dd84::local_construct), flooded by the server", kStalls},
         {"_500586f2 (_ff6c9f1e::execute), flooded by the server", kLogsUnbudgeted},
         {"_58a6fe57 (_a0bbd901::local_addSystemMessage), flooded by the server", kLongMessages},
         {"_63db844d (_ff6c9f1e::execute), flooded by the server", kLogsUnbudgeted},
         {"_6776b13b (_65285ca8::local_closeLoop), flooded by the server", kLogsUnbudgeted},
-        {"_80fe2205 (_91f7945c::receiveFire), flooded by the server", kLogsUnbudgeted},
-        {"_996465fe (_04ad0335::receiveFire), flooded by the server", kLogsUnbudgeted},
-        {"_a46992ca (_d14f0981::receiveFire), flooded by the server", kLogsUnbudgeted},
         {"_ba2497cf (_65229cc6::local_applyEditorSettings), flooded by the server", kLogsUnbudgeted},
         {"_d698d67b (_b40a08d3::execute), flooded by the server", kStalls},
-        {"_d9bd1519 (_e06a1570::receiveFire), flooded by the server", kLogsUnbudgeted},
-        {"_dd8c0839 (_046c6690::receiveFire), flooded by the server", kLogsUnbudgeted},
         {"_e1e98d2f (_ff6c9f1e::execute), flooded by the server", kLogsUnbudgeted},
         {"_e784396c (_ff6c9f1e::execute), flooded by the server", kLogsUnbudgeted},
         {"_f4410524 (_a78b27bc::execute), flooded by the server", kLogsUnbudgeted},
