@@ -62,25 +62,28 @@ const std::vector<ExpectedBatteryFailure>& expectedBatteryFailures() {
     // program's own log, past the received packet's budget: a flood of
     // them grows a client's log without bound (unknown messengers and rail
     // nodes, a rewind without a rail, editor objects of no level, counts
-    // taken as 1, a path's loop without a segment).
+    // taken as 1).
     static const char* const kLogsUnbudgeted =
         "the handler logs past the received packet's budget: a hostile server's flood grows the client's log";
     // Eight a second of the longest messages a server may send is some
     // 120 KB a minute.
     static const char* const kLongMessages =
         "eight system messages a second, each of the longest text, pass 100 KB a minute";
+    // The limiter's first datagrams of a source write their lines whole,
+    // once: of lines this long they pass one second's share of the bar by
+    // a little, and a minute's flood stays far below it.
+    static const char* const kFirstLinesLong =
+        "the limiter's first datagrams of long lines, written once, pass one second's share of the bar";
     // A flood of constructions that a hostile server makes a client run.
     static const char* const kStalls = "a payload of these calls holds the client's frame up past half a second";
     static const std::vector<ExpectedBatteryFailure> rows = {
         {"_0565ab26 (_7eb429be::local_construct), flooded by the server", kLogsUnbudgeted},
         {"_2d5d97ab (_9de66903::local_construct), flooded by the server", kLogsUnbudgeted},
-        {"_30f439d2 (_e47bb6ff::local_closeLoop), flooded by the server", kLogsUnbudgeted},
         {"_40a3bdec (_62d4dd84::local_construct), flooded by the server", kStalls},
         {"_500586f2 (_ff6c9f1e::execute), flooded by the server", kLogsUnbudgeted},
         {"_58a6fe57 (_a0bbd901::local_addSystemMessage), flooded by the server", kLongMessages},
         {"_63db844d (_ff6c9f1e::execute), flooded by the server", kLogsUnbudgeted},
-        {"_6776b13b (_65285ca8::local_closeLoop), flooded by the server", kLogsUnbudgeted},
-        {"_ba2497cf (_65229cc6::local_applyEditorSettings), flooded by the server", kLogsUnbudgeted},
+        {"_ba2497cf (_65229cc6::local_applyEditorSettings), flooded by the server", kFirstLinesLong},
         {"_d698d67b (_b40a08d3::execute), flooded by the server", kStalls},
         {"_e1e98d2f (_ff6c9f1e::execute), flooded by the server", kLogsUnbudgeted},
         {"_e784396c (_ff6c9f1e::execute), flooded by the server", kLogsUnbudgeted},
