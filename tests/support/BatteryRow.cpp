@@ -60,9 +60,8 @@ bool BatteryRow::judge(bool bQuiet) const {
 const std::vector<ExpectedBatteryFailure>& expectedBatteryFailures() {
     // A hostile server's calls whose handlers write their line with the
     // program's own log, past the received packet's budget: a flood of
-    // them grows a client's log without bound (unknown messengers and rail
-    // nodes, a rewind without a rail, editor objects of no level, counts
-    // taken as 1).
+    // them grows a client's log without bound (an editor circle of no
+    // level, counts taken as 1).
     static const char* const kLogsUnbudgeted =
         "the handler logs past the received packet's budget: a hostile server's flood grows the client's log";
     // Eight a second of the longest messages a server may send is some
@@ -80,13 +79,9 @@ const std::vector<ExpectedBatteryFailure>& expectedBatteryFailures() {
         {"_0565ab26 (_7eb429be::local_construct), flooded by the server", kLogsUnbudgeted},
         {"_2d5d97ab (_9de66903::local_construct), flooded by the server", kLogsUnbudgeted},
         {"_40a3bdec (_62d4dd84::local_construct), flooded by the server", kStalls},
-        {"_500586f2 (_ff6c9f1e::execute), flooded by the server", kLogsUnbudgeted},
         {"_58a6fe57 (_a0bbd901::local_addSystemMessage), flooded by the server", kLongMessages},
-        {"_63db844d (_ff6c9f1e::execute), flooded by the server", kLogsUnbudgeted},
         {"_ba2497cf (_65229cc6::local_applyEditorSettings), flooded by the server", kFirstLinesLong},
         {"_d698d67b (_b40a08d3::execute), flooded by the server", kStalls},
-        {"_e1e98d2f (_ff6c9f1e::execute), flooded by the server", kLogsUnbudgeted},
-        {"_e784396c (_ff6c9f1e::execute), flooded by the server", kLogsUnbudgeted},
         {"_f4410524 (_a78b27bc::execute), flooded by the server", kLogsUnbudgeted},
     };
     return rows;
