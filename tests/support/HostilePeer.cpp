@@ -178,12 +178,12 @@ HostilePeer::Bytes HostilePeer::connect(const std::wstring& identity, double ver
 }
 
 HostilePeer::Bytes HostilePeer::sequenced(uint32_t senderUID, int32_t sequence, int32_t ack, const Bytes& payload,
-                                          bool bCorruptCrc, const uint32_t* key) {
+                                          bool bCorruptCrc, const uint32_t* key, bool bMoreFragments) {
     Bytes copy = payload;
     Packet out(PACKET_NETWORK, 0);
     writeRaw32(out, senderUID);
     out.sequence = sequence;
-    out.bMoreFragments = false;
+    out.bMoreFragments = bMoreFragments;
     out.doSequenceHeader();
     out.doUInt(&ack);
     uint8_t chunkBit = 1;
@@ -207,8 +207,8 @@ HostilePeer::Bytes HostilePeer::leave() const {
     return usedBytes(out);
 }
 
-HostilePeer::Bytes HostilePeer::own(int32_t sequence, int32_t ack, const Bytes& payload) const {
-    return sequenced(uid, sequence, ack, payload, false, sessionKey);
+HostilePeer::Bytes HostilePeer::own(int32_t sequence, int32_t ack, const Bytes& payload, bool bMoreFragments) const {
+    return sequenced(uid, sequence, ack, payload, false, sessionKey, bMoreFragments);
 }
 
 HostilePeer::Bytes HostilePeer::challenge(uint32_t cookie, const uint32_t* nonce) {

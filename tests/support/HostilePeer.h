@@ -68,11 +68,12 @@ public:
     // the payload in one chunk; bCorruptCrc spoils the chunk's checksum. With
     // a key the checksum is keyed (MD5 of the key's 16 bytes, the header
     // before the checksum and the payload: its first 4 bytes), else it is
-    // the payload's CRC-32.
+    // the payload's CRC-32. bMoreFragments: the payload is a fragment that
+    // more follow.
     static Bytes sequenced(uint32_t senderUID, int32_t sequence, int32_t ack, const Bytes& payload,
-                           bool bCorruptCrc = false, const uint32_t* key = nullptr);
+                           bool bCorruptCrc = false, const uint32_t* key = nullptr, bool bMoreFragments = false);
     // The same from this peer: its UID, keyed with its session key.
-    Bytes own(int32_t sequence, int32_t ack, const Bytes& payload) const;
+    Bytes own(int32_t sequence, int32_t ack, const Bytes& payload, bool bMoreFragments = false) const;
     // A CONNECT with its fields and the nonce, and the echoed cookie when
     // there is one.
     static Bytes connect(const std::wstring& identity, double version, const std::wstring& name,

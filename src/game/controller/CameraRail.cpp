@@ -10,6 +10,7 @@
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/rpc/RPC.h"
 #include "engine/gfx/Camera.h"
+#include "engine/net/ReceivedPacket.h"
 #include "fx/ContextBlender.h"
 #include "game/controller/GameController.h"
 #include "game/controller/GameControllerRPCs.h"
@@ -120,11 +121,12 @@ void CameraRail::setPosition(int32_t railNode, float segment, float railDistance
 }
 
 void CameraRail::local_setPosition(int32_t railNode, float segment, float railDistance, float newSpeed,
-                                   bool bBraking) {
+                                   bool bBraking, ReceivedPacket* received) {
     // A host's node outside this peer's rail is dropped, not fatal.
     EditorCameraRailNode* current = nodeAt(gc.getSceneryLevel(), railNode);
     if (!current) {
-        OQA_LOG(L"GameController: rail node %d dropped.", railNode);
+        ReceivedPacket::payloadLine(received, L"local_setPosition",
+                                    formatString(L"GameController: rail node %d dropped.", railNode));
         return;
     }
     // The position on the rail.
@@ -160,12 +162,12 @@ void CameraRail::rewind(int32_t waveInPlanet, double seconds) {
     GameControllerRewindCameraRailRPC::send(&gc, waveInPlanet, seconds);
 }
 
-void CameraRail::local_rewind(double seconds) {
+void CameraRail::local_rewind(double seconds, ReceivedPacket* from) {
     // The node of the current wave; without one the call is dropped.
     EditorCameraRailNode* target =
         gc.getSceneryLevel() ? gc.getSceneryLevel()->findCameraRailNode(gc.getWaveInPlanet()) : nullptr;
     if (!target) {
-        OQA_LOG(L"GameController: rewind without a camera rail dropped.");
+        ReceivedPacket::payloadLine(from, L"local_rewind", L"GameController: rewind without a camera rail dropped.");
         return;
     }
     float position = target->railDistance;

@@ -9,6 +9,7 @@ class EditorCameraRailNode;
 class EditorLevel;
 class GameController;
 class Packet;
+class ReceivedPacket;
 
 class CameraRail {
 public:
@@ -40,11 +41,14 @@ public:
     // Places the camera on the scenery level's rail and takes the node's
     // speed, acceleration, direction and zoom.
     void setPosition(int32_t railNode, float segment, float railDistance, float newSpeed, bool bBraking);
-    void local_setPosition(int32_t railNode, float segment, float railDistance, float newSpeed, bool bBraking);
+    // A node of no rail is dropped with a line (from a peer, of the received
+    // packet's budget); so is a rewind without a rail.
+    void local_setPosition(int32_t railNode, float segment, float railDistance, float newSpeed, bool bBraking,
+                           ReceivedPacket* received = nullptr);
     // Puts the camera where it is `seconds` before the current wave's rail
     // node, unless it is at most 200 units short of it; resets the triggers.
     void rewind(int32_t waveInPlanet, double seconds);
-    void local_rewind(double seconds);
+    void local_rewind(double seconds, ReceivedPacket* from = nullptr);
 
 private:
     GameController& gc;

@@ -37,14 +37,15 @@ struct AwardTallies {
 
 OQA_RPC(GameControllerConstructRPC, GameController, local_construct, 0xaf993106, RPC::RUNS_EVERYWHERE);
 OQA_RPC_CALL(GameControllerSetMessageRPC, GameController, 0x500586f2, RPC::RUNS_ON_CLIENTS,
-             ([](GameController* gc, int32_t messenger, int32_t textID, WideString<256> text, float seconds) {
-                 gc->getMessages().local_setMessage(messenger, textID, text.value, seconds);
+             ([](GameController* gc, ReceivedPacket* from, int32_t messenger, int32_t textID, WideString<256> text,
+                 float seconds) { gc->getMessages().local_setMessage(from, messenger, textID, text.value, seconds);
              }),
              int32_t, int32_t, WideString<256>, float);
 OQA_RPC_CALL(GameControllerSetMessageForPlayerRPC, GameController, 0x63db844d, RPC::RUNS_ON_CLIENTS,
-             ([](GameController* gc, DWORDValue connection, int32_t messenger, int32_t textID, WideString<256> text,
-                 float seconds) {
-                 gc->getMessages().local_setMessageForPlayer(connection.value, messenger, textID, text.value, seconds);
+             ([](GameController* gc, ReceivedPacket* from, DWORDValue connection, int32_t messenger, int32_t textID,
+                 WideString<256> text, float seconds) {
+                 gc->getMessages().local_setMessageForPlayer(from, connection.value, messenger, textID, text.value,
+                                                             seconds);
              }),
              DWORDValue, int32_t, int32_t, WideString<256>, float);
 // The type mask travels as a signed integer.
@@ -77,14 +78,17 @@ OQA_RPC_CALL(GameControllerSetScrollDirectionRPC, GameController, 0xf7ffe8d1, RP
              FullFloat, float);
 // The camera rail's records stay on the controller, the rail's owner.
 OQA_RPC_CALL(GameControllerSetCameraRailPositionRPC, GameController, 0xe1e98d2f, RPC::RUNS_EVERYWHERE,
-             ([](GameController* gc, int32_t node, float segmentDistance, float distance, float speed, bool bBraking) {
-                 gc->getCameraRail().local_setPosition(node, segmentDistance, distance, speed, bBraking);
+             ([](GameController* gc, ReceivedPacket* from, int32_t node, float segmentDistance, float distance,
+                 float speed, bool bBraking) {
+                 gc->getCameraRail().local_setPosition(node, segmentDistance, distance, speed, bBraking, from);
              }),
              int32_t, float, float, float, bool);
 // The wave number travels but the receiver's own current wave is used.
 OQA_RPC_CALL(GameControllerRewindCameraRailRPC, GameController, 0xe784396c, RPC::RUNS_EVERYWHERE,
-             ([](GameController* gc, int32_t, double seconds) { gc->getCameraRail().local_rewind(seconds); }), int32_t,
-             double);
+             ([](GameController* gc, ReceivedPacket* from, int32_t, double seconds) {
+                 gc->getCameraRail().local_rewind(seconds, from);
+             }),
+             int32_t, double);
 // The object waits, intangible, in deferredEnemies until the next tick.
 OQA_RPC(GameControllerAddEnemyDeferredRPC, GameController, local_addEnemyDeferred, 0x5197ea11, RPC::RUNS_EVERYWHERE,
         GameObject*);

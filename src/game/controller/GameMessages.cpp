@@ -7,6 +7,7 @@
 #include "engine/language/Language.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/controller/GameController.h"
 #include "game/controller/GameControllerRPCs.h"
 #include "game/framework/GameRoot.h"
@@ -29,14 +30,17 @@ void GameMessages::setMessage(int32_t messenger, int32_t textID, const std::wstr
     GameControllerSetMessageRPC::send(&gc, messenger, textID, WideString<256>(text), seconds);
 }
 
-void GameMessages::local_setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds) {
+void GameMessages::local_setMessage(ReceivedPacket* from, int32_t messenger, int32_t textID, const std::wstring& text,
+                                    float seconds) {
     // A host's value outside the table is dropped, not fatal.
     if (!isMessengerNumber(messenger)) {
-        OQA_LOG(L"GameController: unknown messenger %d dropped.", messenger);
+        ReceivedPacket::payloadLine(from, L"local_setMessage",
+                                    formatString(L"GameController: unknown messenger %d dropped.", messenger));
         return;
     }
     if (textID >= Language::STRING_COUNT) {
-        OQA_LOG(L"GameController: unknown text ID %d dropped.", textID);
+        ReceivedPacket::payloadLine(from, L"local_setMessage",
+                                    formatString(L"GameController: unknown text ID %d dropped.", textID));
         return;
     }
     const std::wstring& shown = textID > 0 && OQA->pLanguage ? OQA->pLanguage->getText(textID) : text;
@@ -52,11 +56,11 @@ void GameMessages::setMessageForPlayer(uint32_t connectionID, int32_t messenger,
                                                seconds);
 }
 
-void GameMessages::local_setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID,
+void GameMessages::local_setMessageForPlayer(ReceivedPacket* from, uint32_t connectionID, int32_t messenger, int32_t textID,
                                              const std::wstring& text, float seconds) {
     const NetRole* role = NetRole::getCurrent();
     if (!role || role->hostUID != connectionID) return;
-    local_setMessage(messenger, textID, text, seconds);
+    local_setMessage(from, messenger, textID, text, seconds);
 }
 
 void GameMessages::soloPlayerSay(int32_t textId, const std::wstring& text, double seconds) {

@@ -6,6 +6,7 @@
 #include <string>
 
 class GameController;
+class ReceivedPacket;
 
 class GameMessages {
 public:
@@ -18,12 +19,18 @@ public:
     // tip line; a text ID above 0 shows that language text instead of the
     // text.
     void setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds);
-    void local_setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds);
+    // A value of no table is dropped with a line (from a peer, of the
+    // received packet's budget).
+    void local_setMessage(ReceivedPacket* from, int32_t messenger, int32_t textID, const std::wstring& text,
+                          float seconds);
+    void local_setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds) {
+        local_setMessage(nullptr, messenger, textID, text, seconds);
+    }
     // Clients: only the peer whose own connection ID matches shows it.
     void setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID, const std::wstring& text,
                              float seconds);
-    void local_setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID, const std::wstring& text,
-                                   float seconds);
+    void local_setMessageForPlayer(ReceivedPacket* from, uint32_t connectionID, int32_t messenger, int32_t textID,
+                                   const std::wstring& text, float seconds);
     // Local game only: the solo player's ship says it (text ID 0: the text).
     void soloPlayerSay(int32_t textId, const std::wstring& text, double seconds);
     // Tips show in a local game with tutorial hints on.

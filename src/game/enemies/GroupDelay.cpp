@@ -3,6 +3,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/enemies/GroupDelayRPCs.h"
 #include "game/framework/PacketPointers.h"
 #include "platform/ProgramRandom.h"
@@ -16,12 +17,14 @@ GroupDelay::~GroupDelay() {
     deleteOwned(pReserve, OWNED_OUTSIDE_TREE);
 }
 
-void GroupDelay::local_construct(int32_t count, bool bForce, double initialDelay, double min, double max) {
+void GroupDelay::local_construct(ReceivedPacket* from, int32_t count, bool bForce, double initialDelay, double min,
+                                 double max) {
     // Navigator and drop container.
     Enemy::local_construct();
     // The arguments.
     if (count < 1) {
-        OQA_LOG(L"GroupDelay: batch count %d taken as 1.", count);
+        ReceivedPacket::payloadLine(from, L"local_construct",
+                                    formatString(L"GroupDelay: batch count %d taken as 1.", count));
         count = 1;
     }
     timeToNextBatch = initialDelay;

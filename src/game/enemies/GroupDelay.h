@@ -6,6 +6,8 @@
 
 #include "game/enemies/EnemyGroup.h"
 
+class ReceivedPacket;
+
 class GroupDelay : public EnemyGroup {
     OQA_DECLARE_CLASS();
 
@@ -21,9 +23,10 @@ public:
     // The reserve goes with its waiting members.
     ~GroupDelay() override;
 
-    // A batch count below 1 is taken as 1 (logged): the group could never empty.
-    virtual void local_construct(int32_t batchCount, bool bForceSpawnIfEmpty, double initialDelay,
-                                 double separationDelayMin, double separationDelayMax);
+    // A batch count below 1 is taken as 1 (logged; from a peer, in a line of
+    // the received packet's budget): the group could never empty.
+    virtual void local_construct(ReceivedPacket* from, int32_t batchCount, bool bForceSpawnIfEmpty,
+                                 double initialDelay, double separationDelayMin, double separationDelayMax);
     // Into the reserve.
     void local_addMember(Enemy* member) override;
     void local_setIntangible(bool bFlag) override;

@@ -7,8 +7,9 @@
 #include "game/enemies/GroupDelay.h"
 
 OQA_RPC_CALL(GroupDelayConstructRPC, GroupDelay, 0xf4410524u, RPC::RUNS_EVERYWHERE,
-             ([](GroupDelay* g, double initial, double min, double max, int32_t count, bool bForce) {
-                 g->local_construct(count, bForce, initial, min, max);
+             ([](GroupDelay* g, ReceivedPacket* from, double initial, double min, double max, int32_t count,
+                 bool bForce) {
+                 g->local_construct(from, count, bForce, initial, min, max);
              }),
              double, double, double, int32_t, bool);
 OQA_RPC(GroupDelayAddMemberRPC, GroupDelay, local_addMember, 0x3d31c16du, RPC::RUNS_EVERYWHERE, Enemy*);

@@ -3,6 +3,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/enemies/GroupFirstNRPCs.h"
 #include "game/framework/PacketPointers.h"
 
@@ -17,10 +18,10 @@ GroupFirstN::~GroupFirstN() {
     deleteOwned(pReserve, OWNED_OUTSIDE_TREE);
 }
 
-void GroupFirstN::local_construct(int32_t n) {
+void GroupFirstN::local_construct(ReceivedPacket* from, int32_t n) {
     Enemy::local_construct();
     if (n < 1) {
-        OQA_LOG(L"GroupFirstN: N %d taken as 1.", n);
+        ReceivedPacket::payloadLine(from, L"local_construct", formatString(L"GroupFirstN: N %d taken as 1.", n));
         n = 1;
     }
     numberN = n;

@@ -5,6 +5,8 @@
 
 #include "game/enemies/EnemyGroup.h"
 
+class ReceivedPacket;
+
 class GroupFirstN : public EnemyGroup {
     OQA_DECLARE_CLASS();
 
@@ -18,7 +20,9 @@ public:
     ~GroupFirstN() override;
 
     // N below 1 is taken as 1 (logged): the group could never empty.
-    virtual void local_construct(int32_t numberN);
+    // N below 1 is taken as 1, with a line (from a peer, of the received
+    // packet's budget).
+    virtual void local_construct(ReceivedPacket* from, int32_t numberN);
     void local_addMember(Enemy* member) override;
     void local_setIntangible(bool bFlag) override;
     bool isEmpty() override;

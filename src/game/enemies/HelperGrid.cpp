@@ -15,6 +15,7 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/VertexBuffer.h"
+#include "engine/net/ReceivedPacket.h"
 #include "fx/InterpolatedValue.h"
 #include "game/enemies/EnemyField.h"
 #include "game/enemies/HelperGridRPCs.h"
@@ -94,11 +95,13 @@ void HelperGrid::local_bindToGroup(EnemyGroup* target) {
     bBoundToGroup = true;
 }
 
-void HelperGrid::local_applyEditorSettings(int32_t editorUID) {
+void HelperGrid::local_applyEditorSettings(ReceivedPacket* from, int32_t editorUID) {
     // The editor grid of the loaded level.
     const auto* source = dynamic_cast<const HelperGridSource*>(enemyMiscEditorObject(editorUID));
     if (!source) {
-        OQA_LOG(L"no editor grid with UID %d in the loaded level; the grid keeps its settings.", editorUID);
+        ReceivedPacket::payloadLine(
+            from, L"local_applyEditorSettings",
+            formatString(L"no editor grid with UID %d in the loaded level; the grid keeps its settings.", editorUID));
         return;
     }
     const LatticeSettings* e = &source->helperGridSettings();

@@ -13,6 +13,8 @@
 #include "game/paths/LatticeSettings.h"
 #include "game/paths/MeshSkin.h"
 
+class ReceivedPacket;
+
 class HelperGrid : public Enemy, public LatticeSettings, public KnotGrid {
     OQA_DECLARE_CLASS();
 
@@ -54,8 +56,10 @@ public:
     // Binds the grid to the group.
     void local_bindToGroup(EnemyGroup* target);
     // Their handlers, in wire argument order. A UID that names no editor grid
-    // logs and changes nothing; a peer's size past maxPeerKnots is refused.
-    void local_applyEditorSettings(int32_t editorUID);
+    // logs (from a peer, in a line of the received packet's budget) and
+    // changes nothing; a peer's size past maxPeerKnots is refused.
+    void local_applyEditorSettings(ReceivedPacket* from, int32_t editorUID);
+    void local_applyEditorSettings(int32_t editorUID) { local_applyEditorSettings(nullptr, editorUID); }
     void local_setGridSize(int32_t columns, int32_t rows, float width, float height);
     void local_setKnotOrientation(bool bColumnMajor, bool bInvert);
     void local_setRadialGrid(float inner, float outer);

@@ -4,6 +4,7 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Rect.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/level/EditorHelperCircle.h"
 #include "game/level/EditorLevel.h"
 #include "game/framework/CollisionCircle.h"
@@ -39,7 +40,7 @@ EditorLevel* HelperCollisionCircle::loadedLevel() {
     return field ? field->getSceneryLevel() : nullptr;
 }
 
-void HelperCollisionCircle::local_construct(int32_t uid) {
+void HelperCollisionCircle::local_construct(ReceivedPacket* from, int32_t uid) {
     // The editor circle in the loaded level.
     EditorLevel* level = loadedLevel();
     OqaBase* found = level ? EditorLevel::findObjectByUID(level->collisionList.get(), uid) : nullptr;
@@ -47,7 +48,10 @@ void HelperCollisionCircle::local_construct(int32_t uid) {
                         ? static_cast<EditorHelperCircle*>(found)
                         : nullptr;
     if (!pEditorCircle)
-        OQA_LOG(L"HelperCollisionCircle: no editor circle %d in the loaded level; the circle stays disabled.", uid);
+        ReceivedPacket::payloadLine(
+            from, L"local_construct",
+            formatString(L"HelperCollisionCircle: no editor circle %d in the loaded level; the circle stays disabled.",
+                         uid));
     // One passive circle of the editor circle's radius; without an
     // editor circle it is still made, so that UIDs stay in step.
     EditorHelperCircle* editorCircle = pEditorCircle.get();

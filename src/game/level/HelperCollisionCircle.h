@@ -9,6 +9,7 @@
 
 class EditorHelperCircle;
 class EditorLevel;
+class ReceivedPacket;
 
 class HelperCollisionCircle : public GameObject {
     OQA_DECLARE_CLASS();
@@ -21,8 +22,9 @@ public:
     HelperCollisionCircle() = default;
     ~HelperCollisionCircle() override = default;
 
-    // Handlers of the records in HelperCollisionCircleRPCs.h.
-    virtual void local_construct(int32_t uid);
+    // Handlers of the records in HelperCollisionCircleRPCs.h; a circle of no
+    // editor circle is told in a line (from a peer, of the packet's budget).
+    virtual void local_construct(ReceivedPacket* from, int32_t uid);
 
     void tick(double time, double delta) override;
     // GameObject's state, then the editor circle as its editor UID.

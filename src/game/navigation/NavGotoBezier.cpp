@@ -6,6 +6,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/VertexBuffer.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavGotoBezierRPCs.h"
 
@@ -82,7 +83,13 @@ void NavGotoBezier::local_addKnot(Vector point, Vector controlOffset) {
     path.addKnot(point, controlOffset);
 }
 
-void NavGotoBezier::local_closeLoop() { path.closeLoop(); }
+void NavGotoBezier::local_closeLoop(ReceivedPacket* from) {
+    if (path.segments.isEmpty()) {
+        ReceivedPacket::payloadLine(from, L"local_closeLoop", L"a path without a segment cannot be closed.");
+        return;
+    }
+    path.closeLoop();
+}
 
 void NavGotoBezier::local_setCurveRange(float start, float stop) {
     startCurveA = start;

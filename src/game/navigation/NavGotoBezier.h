@@ -6,6 +6,8 @@
 #include "game/navigation/NavMove.h"
 #include "game/paths/BezierPath.h"
 
+class ReceivedPacket;
+
 class NavGotoBezier : public NavMove {
     OQA_DECLARE_CLASS();
 
@@ -36,7 +38,9 @@ public:
 
     void local_setStyle(int32_t style);
     void local_addKnot(Vector point, Vector controlOffset);
-    void local_closeLoop();
+    // Nothing on a path without segment (a line of the received packet's
+    // budget, from a peer).
+    void local_closeLoop(ReceivedPacket* from = nullptr);
     void local_setCurveRange(float startCurveA, float stopCurveA);
 
 protected:

@@ -13,6 +13,7 @@
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/VertexBuffer.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/paths/HelperBezierPathRPCs.h"
 #include "platform/Color.h"
 
@@ -44,9 +45,9 @@ void HelperBezierPath::local_addKnot(Vector vertex, Vector tangent) {
     path.addKnot(vertex, tangent);
 }
 
-void HelperBezierPath::local_closeLoop() {
+void HelperBezierPath::local_closeLoop(ReceivedPacket* from) {
     if (path.segments.isEmpty()) {
-        OQA_LOG(L"a path without a segment cannot be closed.");
+        ReceivedPacket::payloadLine(from, L"local_closeLoop", L"a path without a segment cannot be closed.");
         return;
     }
     path.closeLoop();

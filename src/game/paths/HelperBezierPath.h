@@ -8,6 +8,8 @@
 #include "engine/core/object/OqaBase.h"
 #include "game/paths/BezierPath.h"
 
+class ReceivedPacket;
+
 class HelperBezierPath : public OqaBase {
     OQA_DECLARE_CLASS();
 
@@ -42,8 +44,9 @@ public:
     virtual void local_construct(int32_t style, float phaseRate, float headingOffset);
     void local_setLooping(bool bLoop);
     void local_addKnot(Vector vertex, Vector tangent);
-    // The path's closeLoop and a looping phase; nothing on a path without segment.
-    void local_closeLoop();
+    // The path's closeLoop and a looping phase; nothing on a path without
+    // segment (a line of the received packet's budget, from a peer).
+    void local_closeLoop(ReceivedPacket* from = nullptr);
 
     // Position (and heading plus the heading offset) at fraction + phase;
     // (0, 0, 0) and heading 0 on a path without segment.

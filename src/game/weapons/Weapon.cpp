@@ -14,6 +14,7 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/HalfPrecision.h"
 #include "game/framework/PlayField.h"
@@ -135,9 +136,10 @@ void Weapon::setPlayerOwner(PlayerInfo* owner) {
     WeaponSetPowerLevelRPC::send(this, 0);
 }
 
-void Weapon::receiveFire(Vector position, float angle) {
+void Weapon::receiveFire(ReceivedPacket* from, Vector position, float angle) {
     if (!ownerInfo()) {
-        OQA_LOG(L"Shot of weapon %d without owner dropped.", objectUID);
+        ReceivedPacket::payloadLine(from, L"receiveFire",
+                                    formatString(L"Shot of weapon %d without owner dropped.", objectUID));
         return;
     }
     local_fire(position, angle);

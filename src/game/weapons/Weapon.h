@@ -15,6 +15,7 @@
 class Packet;
 class PlayerInfo;
 class PlayerShip;
+class ReceivedPacket;
 
 class Weapon : public GameObject {
     OQA_DECLARE_CLASS();
@@ -63,8 +64,9 @@ public:
     // Handler of the owner record: the owner, then power level 0.
     virtual void setPlayerOwner(PlayerInfo* owner);
     // Handler of the fire records: a weapon without an owner drops the shot
-    // (a peer may name any weapon), otherwise local_fire.
-    void receiveFire(Vector position, float angle);
+    // (a peer may name any weapon; the line is paid from the packet's
+    // budget), otherwise local_fire.
+    void receiveFire(ReceivedPacket* from, Vector position, float angle);
     // One shot of the kind at the position (its z is the shot's z; it
     // arrives as 0 in a record) along the angle, on every peer. Nothing here.
     virtual void local_fire(const Vector& position, float angle);

@@ -4,6 +4,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/core/property/PropertyContainer.h"
+#include "engine/core/rpc/RPCArgument.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "platform/WideText.h"
 
@@ -39,6 +40,8 @@ void RPC::addArgumentsTo(PropertyContainer*) {}
 void RPC::execute() {}
 
 RuntimeClass* RPC::getTargetClass() const { return &OqaBase::classRecord; }
+
+std::vector<RPCArgumentForm> RPC::getArgumentForms() const { return {RPCArgumentForm{}}; }
 
 bool RPC::refusedClientSide() {
     RemoteCallRole* role = RemoteCallRole::getCurrent();

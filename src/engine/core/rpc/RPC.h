@@ -10,6 +10,7 @@
 // role's bExecutesOnServer and bExecutesOnClient say on which sides the
 // running code runs; server-only and client-only blocks rest on them.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/object/RuntimeClass.h"
 
@@ -18,6 +19,7 @@ class OqaBase;
 class ReceivedPacket;
 class Packet;
 class PropertyContainer;
+struct RPCArgumentForm;
 
 class RPC {
     OQA_DECLARE_ROOT_CLASS();
@@ -79,6 +81,9 @@ public:
     virtual RuntimeClass* getTargetClass() const;
     // The handler's name, for the lines about a call; "execute" here.
     virtual const wchar_t* getHandlerName() const { return L"execute"; }
+    // The wire forms of the arguments in order; here, for a record written
+    // by hand, one form OWN: whatever netSerialize writes.
+    virtual std::vector<RPCArgumentForm> getArgumentForms() const;
 
     // Whether the call must be queued for other peers. A client making a call
     // that only the server may make, outside code running with the server's

@@ -155,6 +155,20 @@ inline constexpr bool isSupported =
 
 }  // namespace rpcargument
 
+// What an argument of a kind looks like on the wire, for code that writes a
+// call's arguments by hand (a test's hostile peer): the wire form, the range
+// a ranged kind refuses values outside of, a text's longest length and an
+// object's class.
+struct RPCArgumentForm {
+    enum Wire : uint8_t { BIT, SIGNED, UNSIGNED, RAW32, HALF, HALFDOUBLE, FULLFLOAT, HALFVECTOR, OBJECT, TEXT, OWN };
+    Wire wire = OWN;
+    bool bRanged = false;
+    double min = 0;
+    double max = 0;
+    int32_t maxLength = 0;
+    RuntimeClass* objectClass = nullptr;
+};
+
 template <class T>
 struct RPCArgument {
     static_assert(rpcargument::isSupported<T>, "no wire form for this remote-call argument type");
@@ -233,6 +247,45 @@ struct RPCArgument {
         } else {
             value.netSerialize(packet);
         }
+    }
+
+    // The kind's wire form (OWN: its own netSerialize).
+    static RPCArgumentForm form() {
+        RPCArgumentForm f;
+        if constexpr (std::is_same_v<T, bool>) {
+            f.wire = RPCArgumentForm::BIT;
+        } else if constexpr (std::is_same_v<T, int32_t>) {
+            f.wire = RPCArgumentForm::SIGNED;
+        } else if constexpr (std::is_same_v<T, uint32_t>) {
+            f.wire = RPCArgumentForm::UNSIGNED;
+        } else if constexpr (std::is_same_v<T, DWORDValue>) {
+            f.wire = RPCArgumentForm::RAW32;
+        } else if constexpr (std::is_same_v<T, float>) {
+            f.wire = RPCArgumentForm::HALF;
+        } else if constexpr (std::is_same_v<T, double>) {
+            f.wire = RPCArgumentForm::HALFDOUBLE;
+        } else if constexpr (std::is_same_v<T, FullFloat>) {
+            f.wire = RPCArgumentForm::FULLFLOAT;
+        } else if constexpr (rpcargument::IsWideString<T>::value) {
+            f.wire = RPCArgumentForm::TEXT;
+            f.maxLength = T::maxLength;
+        } else if constexpr (rpcargument::Vector3<T>) {
+            f.wire = RPCArgumentForm::HALFVECTOR;
+        } else if constexpr (rpcargument::IsIntIn<T>::value) {
+            f.wire = RPCArgumentForm::SIGNED;
+            f.bRanged = true;
+        } else if constexpr (rpcargument::IsFloatIn<T>::value) {
+            f = RPCArgument<typename rpcargument::IsFloatIn<T>::Wire>::form();
+            f.bRanged = true;
+        } else if constexpr (rpcargument::ObjectPointer<T>) {
+            f.wire = RPCArgumentForm::OBJECT;
+            f.objectClass = rpcargument::classRecordOf<rpcargument::Pointee<T>>();
+        }
+        if constexpr (rpcargument::isRanged<T>) {
+            f.min = T::min;
+            f.max = T::max;
+        }
+        return f;
     }
 
     static void describe(Stored* field, PropertyContainer* container) {

@@ -69,6 +69,8 @@ public:
 
     RuntimeClass* getTargetClass() const override { return &Owner::classRecord; }
 
+    std::vector<RPCArgumentForm> getArgumentForms() const override { return {RPCArgument<Args>::form()...}; }
+
     // The sender: the record on the target with the arguments, called.
     static void send(Owner* target_, Args... args) {
         Record call(target_, args...);

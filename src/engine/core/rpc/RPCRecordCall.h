@@ -7,7 +7,9 @@
 //                Vector, float, GameObject*);
 //
 // The arguments travel in the order listed; the call, a lambda in
-// parentheses, gets the target as an Owner and each argument as its type.
+// parentheses, gets the target as an Owner and each argument as its type;
+// a call whose second parameter is a ReceivedPacket* is handed the datagram
+// the call came in there, as a handler of OQA_RPC is.
 // OQA_RPC_CALL_NAMED takes a name instead of the ID, as OQA_RPC_NAMED does.
 #include "engine/core/rpc/RPCRecord.h"
 
@@ -17,7 +19,15 @@
         using RPCRecord::RPCRecord;                                                                       \
         [[gnu::used]] static inline RuntimeClass classRecord{(ID), &RPC::classRecord, &RPCRecord::create}; \
         RuntimeClass* getRuntimeClass() const override { return &classRecord; }                          \
-        void execute() override { callHandler(Call); }                                                    \
+        void execute() override {                                                                         \
+            callHandler([this](Owner* owner, auto... args) {                                              \
+                auto call = Call;                                                                         \
+                if constexpr (requires { call(owner, RPCReceivedArgument{received}, args...); })          \
+                    call(owner, RPCReceivedArgument{received}, args...);                                  \
+                else                                                                                      \
+                    call(owner, args...);                                                                 \
+            });                                                                                           \
+        }                                                                                                 \
     }
 
 #define OQA_RPC_CALL_NAMED(Cls, Owner, name, Flags, Call, ...) \
