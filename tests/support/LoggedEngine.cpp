@@ -1,5 +1,7 @@
 #include "support/LoggedEngine.h"
 
+#include <sstream>
+
 #include "engine/core/Logger.h"
 
 LoggedEngine::LoggedEngine(bool bChangeCurrentFolder) : home(bChangeCurrentFolder) {
@@ -13,6 +15,14 @@ LoggedEngine::~LoggedEngine() {
 
 bool LoggedEngine::logContains(const std::string& text) const {
     return logText().find(text) != std::string::npos;
+}
+
+int LoggedEngine::linesHolding(const std::string& text) const {
+    std::istringstream lines(logText());
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(text) != std::string::npos) ++count;
+    return count;
 }
 
 std::string LoggedEngine::logTextIn(const TempHome& home) {

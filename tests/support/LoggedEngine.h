@@ -19,6 +19,8 @@ public:
     // Everything logged so far.
     std::string logText() const { return logTextIn(home); }
     bool logContains(const std::string& text) const;
+    // Lines of the log holding the text.
+    int linesHolding(const std::string& text) const;
 
     // The log of whatever engine wrote into that user folder (a child
     // process, a device, a role pair); flushes the current engine's log first.

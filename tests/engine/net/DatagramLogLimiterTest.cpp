@@ -9,19 +9,6 @@
 #include "platform/NetAddress.h"
 #include "support/LoggedEngine.h"
 
-namespace {
-
-// Lines of the log holding the text.
-int countLogLines(const LoggedEngine& logged, const std::string& text) {
-    std::istringstream lines(logged.logText());
-    int count = 0;
-    for (std::string line; std::getline(lines, line);)
-        if (line.find(text) != std::string::npos) ++count;
-    return count;
-}
-
-}  // namespace
-
 // Five datagrams logged, then one count a second of those that were not,
 // none when there were none.
 TEST(DatagramLogLimiter, OneSourceGetsFiveLinesThenACountASecond) {
@@ -51,7 +38,7 @@ TEST(DatagramLogLimiter, OneSourceGetsFiveLinesThenACountASecond) {
         SCOPED_TRACE(s.time);
         for (int i = 0; i < s.more; ++i) EXPECT_FALSE(limiter.allow(source, s.time));
         limiter.flush(s.time);
-        EXPECT_EQ(countLogLines(logged, "more from 10.0.0.1 "), s.countLines);
+        EXPECT_EQ(logged.linesHolding("more from 10.0.0.1 "), s.countLines);
         if (s.line) {
             EXPECT_TRUE(logged.logContains(s.line)) << s.line;
         }
@@ -70,11 +57,11 @@ TEST(DatagramLogLimiter, SourceTableIsBounded) {
     EXPECT_EQ(limiter.getSourceCount(), 64);
     EXPECT_EQ(allowed, 64 * 5 + 5);
     limiter.flush(51.0);
-    EXPECT_EQ(countLogLines(logged, "WARNING: ... and "), 4);
+    EXPECT_EQ(logged.linesHolding("WARNING: ... and "), 4);
     for (double t = 51.0; t <= 70.0; t += 0.05) limiter.flush(t);
-    EXPECT_EQ(countLogLines(logged, "WARNING: ... and 5 more from 10.0."), 64);
-    EXPECT_EQ(countLogLines(logged, "WARNING: ... and 9355 more from other sources"), 1);
-    EXPECT_EQ(countLogLines(logged, "WARNING: ... and "), 65);
+    EXPECT_EQ(logged.linesHolding("WARNING: ... and 5 more from 10.0."), 64);
+    EXPECT_EQ(logged.linesHolding("WARNING: ... and 9355 more from other sources"), 1);
+    EXPECT_EQ(logged.linesHolding("WARNING: ... and "), 65);
 
     // Still inside the quiet time: kept.
     limiter.flush(79.0);
@@ -99,8 +86,8 @@ TEST(DatagramLogLimiter, PortsOfOneAddressAreOneSource) {
     }
     EXPECT_EQ(limiter.getSourceCount(), 1);
     EXPECT_EQ(allowed, 5);
-    EXPECT_GE(countLogLines(logged, "more from 10.0.0.1 (datagrams not logged)."), 9);
-    EXPECT_LE(countLogLines(logged, "WARNING: ... and "), 10);
+    EXPECT_GE(logged.linesHolding("more from 10.0.0.1 (datagrams not logged)."), 9);
+    EXPECT_LE(logged.linesHolding("WARNING: ... and "), 10);
 }
 
 // Many addresses sending every second for a minute: four count lines a

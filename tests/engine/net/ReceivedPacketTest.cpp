@@ -10,18 +10,6 @@
 #include "platform/NetAddress.h"
 #include "support/LoggedEngine.h"
 
-namespace {
-
-int linesHolding(const LoggedEngine& logged, const std::string& text) {
-    std::istringstream lines(logged.logText());
-    int count = 0;
-    for (std::string line; std::getline(lines, line);)
-        if (line.find(text) != std::string::npos) ++count;
-    return count;
-}
-
-}  // namespace
-
 // A peer's packet writes its first three lines, however many it asks for,
 // and tells the others in one line as it ends; this program's own packets
 // write every line.
@@ -52,7 +40,7 @@ TEST(ReceivedPacket, APeersPacketWritesThreeLinesAndCountsTheRest) {
             for (int i = 0; i < c.asked; ++i) written += from.logsPayloadLine() ? 1 : 0;
         }
         EXPECT_EQ(written, c.written);
-        EXPECT_EQ(linesHolding(logged, " more lines about the packet from "), *c.told ? 1 : 0);
+        EXPECT_EQ(logged.linesHolding(" more lines about the packet from "), *c.told ? 1 : 0);
         if (*c.told) {
             EXPECT_TRUE(logged.logContains(c.told)) << logged.logText();
         }
@@ -68,7 +56,7 @@ TEST(ReceivedPacket, APeersPacketWritesThreeLinesAndCountsTheRest) {
         EXPECT_EQ(written, 10);
         EXPECT_TRUE(ReceivedPacket::logsPayloadLine(nullptr));
     }
-    EXPECT_EQ(linesHolding(logged, " more lines about the packet from "), 0);
+    EXPECT_EQ(logged.linesHolding(" more lines about the packet from "), 0);
 }
 
 // The source's share of the log is asked once a packet: a source past its
@@ -121,7 +109,7 @@ TEST(ReceivedPacket, TransportLinesAreHeldByTheSourcesShareAlone) {
         }
         EXPECT_EQ(transportWritten, c.transportWritten);
         EXPECT_EQ(payloadWritten, c.payloadWritten);
-        EXPECT_EQ(linesHolding(logged, " more lines about the packet from "), *c.told ? 1 : 0);
+        EXPECT_EQ(logged.linesHolding(" more lines about the packet from "), *c.told ? 1 : 0);
         if (*c.told) {
             EXPECT_TRUE(logged.logContains(c.told)) << logged.logText();
         }
