@@ -79,7 +79,7 @@ public:
     // for SYSTEMMESSAGESPERSECOND of them a second, and tells the rest in one
     // line a second at most.
     void local_addSystemMessage(ReceivedPacket* from, std::wstring text, bool beep);
-    static constexpr int32_t SYSTEMMESSAGESPERSECOND = 4;
+    static constexpr int32_t SYSTEMMESSAGESPERSECOND = 8;
     // Pauses each player may open a second (each sends the whole game to
     // every client); the rest are ignored and told in one line a second.
     static constexpr int32_t PAUSESPERSECOND = 1;
