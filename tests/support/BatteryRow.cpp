@@ -63,16 +63,11 @@ const std::vector<ExpectedBatteryFailure>& expectedBatteryFailures() {
     // a little, and a minute's flood stays far below it.
     static const char* const kFirstLinesLong =
         "the limiter's first datagrams of long lines, written once, pass one second's share of the bar";
-    // Eight a second of the longest messages a server may send is some
-    // 120 KB a minute.
-    static const char* const kLongMessages =
-        "eight system messages a second, each of the longest text, pass 100 KB a minute";
     // A flood of constructions that a hostile server makes a client run.
     static const char* const kStalls = "a payload of these calls holds the client's frame up past half a second";
     static const std::vector<ExpectedBatteryFailure> rows = {
         {"_0565ab26 (_7eb429be::local_construct), flooded by the server", kFirstLinesLong},
         {"_40a3bdec (_62d4dd84::local_construct), flooded by the server", kStalls},
-        {"_58a6fe57 (_a0bbd901::local_addSystemMessage), flooded by the server", kLongMessages},
         {"_ba2497cf (_65229cc6::local_applyEditorSettings), flooded by the server", kFirstLinesLong},
         {"_d698d67b (_b40a08d3::execute), flooded by the server", kStalls},
     };

@@ -1,13 +1,13 @@
 #include "engine/net/PerSecondAllowance.h"
 
-bool PerSecondAllowance::take(double now) {
+bool PerSecondAllowance::take(double now, int32_t amount) {
     // A second since the window opened (or a clock that went back): a new one.
     if (now >= windowStart + 1.0 || now < windowStart) {
         windowStart = now;
         taken = 0;
     }
-    if (taken < perSecond) {
-        ++taken;
+    if (amount <= perSecond - taken) {
+        taken += amount;
         return true;
     }
     ++refused;

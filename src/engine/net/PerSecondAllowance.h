@@ -9,8 +9,10 @@ class PerSecondAllowance {
 public:
     explicit PerSecondAllowance(int32_t perSecond = 1) : perSecond(perSecond) {}
 
-    // Whether one more is allowed at `now` (seconds); a refusal is counted.
-    bool take(double now);
+    // Whether one more, of `amount` units, is allowed at `now` (seconds): the
+    // units taken this second stay within `perSecond`; a refusal is counted
+    // as one.
+    bool take(double now, int32_t amount = 1);
     // The refusals not yet told, when a second has passed since the last
     // report (then they count as told); 0 otherwise.
     int64_t takeDueRefusals(double now);

@@ -346,7 +346,7 @@ void MyRootObject::tick(double time, double delta) {
 
 void MyRootObject::reportRefusals() {
     const double now = OqaNetwork::now();
-    if (const int64_t untold = systemMessages.takeDueRefusals(now))
+    if (const int64_t untold = systemMessages.takeDueRefusals(now) + systemMessageCharacters.takeDueRefusals(now))
         OQA_LOG(L"WARNING: ... and %lld more messages from the server not shown.", static_cast<long long>(untold));
     for (int id = 0; id < MAX_PLAYERS; ++id)
         if (const int64_t untold = pauses[id].takeDueRefusals(now))
@@ -475,7 +475,9 @@ void MyRootObject::local_addSystemMessage(ReceivedPacket* from, std::wstring tex
     NetRole* role = THEROLE;
     OQA_ASSERT(THEROLE->isClient());
     // The server's messages past the second's share are counted, not laid out.
-    if (from && !systemMessages.take(OqaNetwork::now())) return;
+    const double now = OqaNetwork::now();
+    if (from && !(systemMessages.take(now) && systemMessageCharacters.take(now, static_cast<int32_t>(text.size()))))
+        return;
     if (auto* client = dynamic_cast<GameClient*>(role); client && client->console)
         client->console->addMessage(TextLine::cleanOutsideText(text));
     if (beep && OQA->pResourceManager)

@@ -76,10 +76,13 @@ public:
     // Clients: the text cut to 256 characters.
     void addSystemMessage(const std::wstring& text, bool beep) override;
     // A server's messages are outside input: a client shows, logs and beeps
-    // for SYSTEMMESSAGESPERSECOND of them a second, and tells the rest in one
-    // line a second at most.
+    // for SYSTEMMESSAGESPERSECOND of them a second, of at most
+    // SYSTEMMESSAGECHARACTERSPERSECOND characters in all (eight of the
+    // longest would grow the log by some 120 KB a minute), and tells the rest
+    // in one line a second at most.
     void local_addSystemMessage(ReceivedPacket* from, std::wstring text, bool beep);
     static constexpr int32_t SYSTEMMESSAGESPERSECOND = 8;
+    static constexpr int32_t SYSTEMMESSAGECHARACTERSPERSECOND = 1024;
     // Pauses each player may open a second (each sends the whole game to
     // every client); the rest are ignored and told in one line a second.
     static constexpr int32_t PAUSESPERSECOND = 1;
@@ -111,6 +114,7 @@ private:
     void testPauseKeys();
     // The server's messages this client shows this second (see above).
     PerSecondAllowance systemMessages{SYSTEMMESSAGESPERSECOND};
+    PerSecondAllowance systemMessageCharacters{SYSTEMMESSAGECHARACTERSPERSECOND};
     // Server: the pauses of each player ID this second.
     PerSecondAllowance pauses[MAX_PLAYERS];
     // The counts of what the allowances refused, once a second at most.

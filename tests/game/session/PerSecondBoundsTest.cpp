@@ -73,7 +73,8 @@ TEST(PerSecondBounds, ChatFloodIsTakenThreeTimesASecondPerPlayer) {
 }
 
 // A hostile server sends a hundred 256-character messages a frame for a
-// second and a half: the client lays out and logs eight a second, and tells
+// second and a half: the client lays out and logs four a second (1,024
+// characters), and tells
 // the rest in one line a second; its log grows by a few kilobytes, not
 // megabytes.
 TEST(PerSecondBounds, ServerMessageFloodIsBoundedOnTheClient) {
@@ -93,9 +94,10 @@ TEST(PerSecondBounds, ServerMessageFloodIsBoundedOnTheClient) {
     const int received = static_cast<int>(game.client->rpcReceived[AddSystemMessageRPC::classRecord.index]);
     std::printf("[ messages ] %d received, %d shown; the log grew by %zu bytes\n", received, shown, log.size());
     EXPECT_GE(received, 7000);
-    // Eight a second: a second and a half of flood spans two or three windows.
-    EXPECT_GE(shown, 8);
-    EXPECT_LE(shown, 24);
+    // Four of 256 characters a second: a second and a half of flood spans
+    // two or three windows.
+    EXPECT_GE(shown, 4);
+    EXPECT_LE(shown, 12);
     EXPECT_GE(countLines(log, "more messages from the server not shown."), 1);
     EXPECT_LT(log.size(), 16u * 1024u);
     EXPECT_EQ(game.client->exitReason, NetRole::EXIT_NONE);
