@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -63,13 +65,32 @@ const std::vector<ExpectedBatteryFailure>& expectedBatteryFailures() {
     // a little, and a minute's flood stays far below it.
     static const char* const kFirstLinesLong =
         "the limiter's first datagrams of long lines, written once, pass one second's share of the bar";
-    // A flood of constructions that a hostile server makes a client run.
-    static const char* const kStalls = "a payload of these calls holds the client's frame up past half a second";
+    // Calls that make objects as the game makes them (a boss's attack its
+    // minions, a rock's bounce its chunks): a payload full of them makes
+    // hundreds to thousands, within the peer's object cap, which a sanitized
+    // build can take more than half a second of processor time to make.
+    static const char* const kMakesObjects =
+        "a payload of these calls makes objects by the hundred, which can hold the client's frame past half a second";
+    // The level editor's screen, which a hostile server can make a client
+    // hold: each call lays out the editor's list of classes again.
+    static const char* const kEditorList =
+        "each call lays out the level editor's class list again, on an editor screen a hostile server made";
     static const std::vector<ExpectedBatteryFailure> rows = {
-        {"_0565ab26 (_7eb429be::local_construct), flooded by the server", kFirstLinesLong},
-        {"_40a3bdec (_62d4dd84::local_construct), flooded by the server", kStalls},
+        {"_378fed7a (_a84115c7::showClassConstructors), flooded by the server", kEditorList},
+        {"_80e0e2a4 (_1e462989::local_attack), flooded by the server", kMakesObjects},
+        {"_9928929f (_e19c90a0::local_bounce), flooded by the server", kMakesObjects},
         {"_ba2497cf (_65229cc6::local_applyEditorSettings), flooded by the server", kFirstLinesLong},
-        {"_d698d67b (_b40a08d3::execute), flooded by the server", kStalls},
     };
     return rows;
+}
+
+double frameSecondsOf(const std::function<void()>& step) {
+    auto now = [] {
+        timespec at{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &at);
+        return static_cast<double>(at.tv_sec) + static_cast<double>(at.tv_nsec) * 1e-9;
+    };
+    const double started = now();
+    step();
+    return now() - started;
 }

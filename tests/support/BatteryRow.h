@@ -8,6 +8,7 @@
 // with what it missed and why instead of failing the test: the list names
 // the rows whose fault is known and not yet fixed.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,3 +44,8 @@ struct ExpectedBatteryFailure {
     const char* reason;
 };
 const std::vector<ExpectedBatteryFailure>& expectedBatteryFailures();
+
+// The processor time the calling thread spends in the step, in seconds: what
+// a frame costs on the attack's account, whatever else the machine runs
+// beside the test.
+double frameSecondsOf(const std::function<void()>& step);

@@ -1,7 +1,6 @@
 #include "support/HostileSession.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/math/Vector.h"
@@ -13,17 +12,7 @@
 #include "game/session/GameServer.h"
 #include "game/session/MyRootObject.h"
 #include "platform/NetAddress.h"
-
-namespace {
-
-double secondsOf(const std::function<void()>& step) {
-    const auto started = std::chrono::steady_clock::now();
-    step();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    return took.count();
-}
-
-}  // namespace
+#include "support/BatteryRow.h"
 
 HostileSession::HostileSession() : roles(NetAddress(L"127.0.0.1", 0), kGameType) {}
 
@@ -53,7 +42,7 @@ bool HostileSession::joinPeer(uint8_t last) {
 void HostileSession::frame() {
     net.advance(kFrame);
     time += kFrame;
-    longestServerFrame = std::max(longestServerFrame, secondsOf([&] { roles.server->tick(time, kFrame); }));
+    longestServerFrame = std::max(longestServerFrame, frameSecondsOf([&] { roles.server->tick(time, kFrame); }));
     // The real player's controls, as its client sends them every network tick.
     GameClient* client = roles.client.get();
     const MyRootObject* rootObject = rootOf(client);
@@ -62,7 +51,7 @@ void HostileSession::frame() {
         RoleScope scope(client);
         PlayerInfoSendControlsRPC::send(own, Vector(), Vector(), false, false, false, 0, 0);
     }
-    longestClientFrame = std::max(longestClientFrame, secondsOf([&] { client->tick(time, kFrame); }));
+    longestClientFrame = std::max(longestClientFrame, frameSecondsOf([&] { client->tick(time, kFrame); }));
     THEROLE = nullptr;
     // What the server sends a joined peer is read and forgotten (during its
     // join, the join reads it).

@@ -4,7 +4,7 @@
 // (whose player sends its controls every frame), and a hostile peer joined
 // from an address of its own, whose player sends its controls every frame
 // besides what the test sends. It measures what an attack costs: the log's
-// growth, the longest frame of the server and of the client (wall clock),
+// growth, the longest frame of the server and of the client (processor time),
 // whether the real player is still in and whether the peer was dropped.
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +25,7 @@ public:
     LocalGameRoles roles;
     std::unique_ptr<HostilePeer> peer;
     double time = 0;
-    // The longest frame since resetMeasures, in seconds of the wall clock.
+    // The longest frame since resetMeasures, in seconds of processor time.
     double longestServerFrame = 0;
     double longestClientFrame = 0;
 

@@ -40,6 +40,7 @@ std::vector<RegisteredCall> RegisteredCalls::all() {
         call.bRunsOnServer = made->bRunsOnServer;
         call.bRunsOnClients = made->bRunsOnClients;
         call.bCallableFromClient = made->bCallableFromClient;
+        call.bOnce = made->bOnce;
         call.target = made->getTargetClass();
         call.arguments = made->getArgumentForms();
         calls.push_back(std::move(call));

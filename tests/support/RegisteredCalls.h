@@ -19,6 +19,8 @@ struct RegisteredCall {
     bool bRunsOnServer = false;
     bool bRunsOnClients = false;
     bool bCallableFromClient = false;
+    // Runs once an object: a peer's repeat is malformed.
+    bool bOnce = false;
     RuntimeClass* target = nullptr;
     std::vector<RPCArgumentForm> arguments;
 

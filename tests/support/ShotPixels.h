@@ -671,10 +671,24 @@ inline bool showsEditorLevel(const EndToEnd::Picture& p) {
     return false;
 }
 
+// The dark blue fill of a menu button, the light of whatever is behind it
+// let through a little.
+inline bool buttonFillShotColour(uint32_t c) {
+    const int r = shotRed(c), g = shotGreen(c), b = shotBlue(c);
+    return std::max({r, g, b}) < 110 && b > r + 20 && b > g + 15;
+}
+// The Cancel (or Back) button's fill left of its text, nearly all of it:
+// seen over the burst too, where the button's light edge blends into the
+// glow.
+inline bool hasCancelButtonFill(const EndToEnd::Picture& p) {
+    return countShotPixels(p, MENU_BACK_X - 73, MENU_BOTTOM_Y - 12, MENU_BACK_X - 47, MENU_BOTTOM_Y + 12,
+                           buttonFillShotColour) > 13 * 12 * 3 / 4;
+}
+
 // The network wizard's speed test in its first half second: its burst's
 // glow over a fifth of the middle of the screen at least, bright or already
 // fading, on a menu page with its Cancel button (a story scene's sky and
 // explosions have none; a menu page has a few warm pixels).
 inline bool showsSpeedTestExplosion(const EndToEnd::Picture& p) {
-    return countShotPixels(p, -200, -150, 200, 150, burstShotColour) > 200 * 150 / 5 && hasBackButton(p);
+    return countShotPixels(p, -200, -150, 200, 150, burstShotColour) > 200 * 150 / 5 && hasCancelButtonFill(p);
 }

@@ -568,6 +568,15 @@ bool NetRole::executeCall(ReceivedPacket& from) {
         return false;
     }
     if (from.isFromPeer() && bServer && !isCallTaken(*call, from)) return true;
+    // A construct call builds the object's parts: a peer's repeat of it on
+    // one object is no game's, and would build them again for a few bytes.
+    if (from.isFromPeer() && call->bOnce) {
+        const std::vector<const RuntimeClass*>& taken = call->target->onceCallsTaken;
+        if (std::find(taken.begin(), taken.end(), record) != taken.end()) {
+            failPacket(packet, formatString(L"Remote call %s repeated on one object.", record->name.c_str()));
+            return false;
+        }
+    }
     call->received = &from;
     call->executeLocally();
     // A handler may have refused the command (refuseCommand).

@@ -6,7 +6,7 @@
 #include "game/framework/PlayerInfo.h"
 
 // The owner, the orbit radius, the angular speed and the angle offset.
-OQA_RPC_NAMED(AddonPanShieldConstructRPC, AddonPanShield, construct, RPC::RUNS_EVERYWHERE, PlayerInfo*, float, float,
+OQA_RPC_NAMED(AddonPanShieldConstructRPC, AddonPanShield, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, PlayerInfo*, float, float,
               float);
 // The server's orbit angle, to the clients.
 OQA_RPC_NAMED(AddonPanShieldSetOrbitAngleRPC, AddonPanShield, setOrbitAngle, RPC::RUNS_ON_CLIENTS, float);

@@ -5,4 +5,4 @@
 #include "game/framework/PlayerInfo.h"
 
 // The owner and the duration in seconds.
-OQA_RPC_NAMED(AddonRingConstructRPC, AddonRing, construct, RPC::RUNS_EVERYWHERE, PlayerInfo*, double);
+OQA_RPC_NAMED(AddonRingConstructRPC, AddonRing, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, PlayerInfo*, double);

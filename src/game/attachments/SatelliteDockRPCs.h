@@ -8,7 +8,7 @@
 #include "game/attachments/SatelliteDock.h"
 #include "game/framework/PlayerInfo.h"
 
-OQA_RPC_NAMED(SatelliteDockConstructRPC, SatelliteDock, construct, RPC::RUNS_EVERYWHERE, int32_t, PlayerInfo*,
+OQA_RPC_NAMED(SatelliteDockConstructRPC, SatelliteDock, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, int32_t, PlayerInfo*,
               SatelliteDock*, Vector);
 OQA_RPC_NAMED(SatelliteDockSetSatelliteRPC, SatelliteDock, setSatellite, RPC::RUNS_EVERYWHERE, Satellite*);
 OQA_RPC_NAMED(SatelliteDockSetLockedRPC, SatelliteDock, setLocked, RPC::RUNS_EVERYWHERE, bool);

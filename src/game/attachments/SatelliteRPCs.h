@@ -6,7 +6,7 @@
 #include "game/attachments/SatelliteDock.h"
 
 // The position (x, y); the drift is drawn on every peer.
-OQA_RPC_NAMED(SatelliteConstructRPC, Satellite, construct, RPC::RUNS_EVERYWHERE, Vector);
+OQA_RPC_NAMED(SatelliteConstructRPC, Satellite, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, Vector);
 // Docks into the dock, or undocks with none.
 OQA_RPC_NAMED(SatelliteDockRPC, Satellite, dock, RPC::RUNS_EVERYWHERE, SatelliteDock*);
 // The kick and its return speed.

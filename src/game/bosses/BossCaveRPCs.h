@@ -13,14 +13,14 @@
 #include "game/bosses/BossCaveA.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC(BossCaveConstructRPC, BossCave, local_construct, OQA_RPC_NAME_ID(BossCave, construct), RPC::RUNS_EVERYWHERE);
+OQA_RPC(BossCaveConstructRPC, BossCave, local_construct, OQA_RPC_NAME_ID(BossCave, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(BossCaveOnDamageTakenRPC, BossCave, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](BossCave* b, GameObject* attacker, Vector hitPosition, bool bDead) {
                        b->local_onDamageTaken(attacker, bDead, hitPosition);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(BossCaveOnDeathRPC, BossCave, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
-OQA_RPC(BossCaveAConstructRPC, BossCaveA, local_construct, OQA_RPC_NAME_ID(BossCaveA, construct), RPC::RUNS_EVERYWHERE);
+OQA_RPC(BossCaveAConstructRPC, BossCaveA, local_construct, OQA_RPC_NAME_ID(BossCaveA, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 // (position, kind).
 OQA_RPC_NAMED(BossCaveAAttackRPC, BossCaveA, attack, RPC::RUNS_EVERYWHERE, Vector, int32_t);
 OQA_RPC_NAMED(BossCaveAOnStateChangeRPC, BossCaveA, onStateChange, RPC::RUNS_EVERYWHERE);

@@ -13,14 +13,14 @@
 #include "game/bosses/BossCoopA.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC(BossCoopConstructRPC, BossCoop, local_construct, OQA_RPC_NAME_ID(BossCoop, construct), RPC::RUNS_EVERYWHERE);
+OQA_RPC(BossCoopConstructRPC, BossCoop, local_construct, OQA_RPC_NAME_ID(BossCoop, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(BossCoopOnDamageTakenRPC, BossCoop, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](BossCoop* b, GameObject* attacker, Vector hitPosition, bool bDead) {
                        b->local_onDamageTaken(attacker, bDead, hitPosition);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(BossCoopOnDeathRPC, BossCoop, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
-OQA_RPC(BossCoopAConstructRPC, BossCoopA, local_construct, OQA_RPC_NAME_ID(BossCoopA, construct), RPC::RUNS_EVERYWHERE);
+OQA_RPC(BossCoopAConstructRPC, BossCoopA, local_construct, OQA_RPC_NAME_ID(BossCoopA, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 // (position, kind).
 OQA_RPC_NAMED(BossCoopAAttackRPC, BossCoopA, attack, RPC::RUNS_EVERYWHERE, Vector, int32_t);
 OQA_RPC_NAMED(BossCoopAOnStateChangeRPC, BossCoopA, onStateChange, RPC::RUNS_EVERYWHERE);

@@ -12,7 +12,7 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC(BossCrab5ConstructRPC, BossCrab5, local_construct, OQA_RPC_NAME_ID(BossCrab5, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(BossCrab5OnDamageTakenRPC, BossCrab5, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](BossCrab5* b, GameObject* attacker, Vector hitPosition, bool bDead) {
                        b->local_onDamageTaken(attacker, bDead, hitPosition);
@@ -20,5 +20,5 @@ OQA_RPC_CALL_NAMED(BossCrab5OnDamageTakenRPC, BossCrab5, onDamageTaken, RPC::RUN
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(BossCrab5OnDeathRPC, BossCrab5, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC(BossCrab5AConstructRPC, BossCrab5A, local_construct, OQA_RPC_NAME_ID(BossCrab5A, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_NAMED(BossCrab5AOnStateChangeRPC, BossCrab5A, onStateChange, RPC::RUNS_EVERYWHERE);

@@ -14,7 +14,7 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC(BossHenperorConstructRPC, BossHenperor, local_construct, OQA_RPC_NAME_ID(BossHenperor, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(BossHenperorOnDamageTakenRPC, BossHenperor, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](BossHenperor* b, GameObject* attacker, Vector hitPosition, bool bDead) {
                        b->local_onDamageTaken(attacker, bDead, hitPosition);
@@ -22,7 +22,7 @@ OQA_RPC_CALL_NAMED(BossHenperorOnDamageTakenRPC, BossHenperor, onDamageTaken, RP
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(BossHenperorOnDeathRPC, BossHenperor, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC(BossHenperorAConstructRPC, BossHenperorA, local_construct, OQA_RPC_NAME_ID(BossHenperorA, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 // (position, kind).
 OQA_RPC_NAMED(BossHenperorAAttackRPC, BossHenperorA, attack, RPC::RUNS_EVERYWHERE, Vector, int32_t);
 OQA_RPC_NAMED(BossHenperorAOnStateChangeRPC, BossHenperorA, onStateChange, RPC::RUNS_EVERYWHERE);

@@ -9,6 +9,6 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC(BossHenterpriseAConstructRPC, BossHenterpriseA, local_construct, OQA_RPC_NAME_ID(BossHenterpriseA, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_NAMED(BossHenterpriseAOnDeathRPC, BossHenterpriseA, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC_NAMED(BossHenterpriseAOnStateChangeRPC, BossHenterpriseA, onStateChange, RPC::RUNS_EVERYWHERE);

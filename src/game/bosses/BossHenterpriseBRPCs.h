@@ -9,6 +9,6 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC(BossHenterpriseBConstructRPC, BossHenterpriseB, local_construct, OQA_RPC_NAME_ID(BossHenterpriseB, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_NAMED(BossHenterpriseBOnDeathRPC, BossHenterpriseB, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC_NAMED(BossHenterpriseBOnStateChangeRPC, BossHenterpriseB, onStateChange, RPC::RUNS_EVERYWHERE);

@@ -9,6 +9,6 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC(BossHenterpriseCConstructRPC, BossHenterpriseC, local_construct, OQA_RPC_NAME_ID(BossHenterpriseC, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_NAMED(BossHenterpriseCOnDeathRPC, BossHenterpriseC, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC_NAMED(BossHenterpriseCOnStateChangeRPC, BossHenterpriseC, onStateChange, RPC::RUNS_EVERYWHERE);

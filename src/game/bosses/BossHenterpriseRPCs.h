@@ -11,7 +11,7 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC(BossHenterpriseConstructRPC, BossHenterprise, local_construct, OQA_RPC_NAME_ID(BossHenterprise, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(BossHenterpriseOnDamageTakenRPC, BossHenterprise, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](BossHenterprise* b, GameObject* attacker, Vector hitPosition, bool bDead) {
                        b->local_onDamageTaken(attacker, bDead, hitPosition);

@@ -7,7 +7,7 @@
 #include "game/bosses/BossHenterpriseWreck.h"
 
 // The wire carries the facing (half) before the kind (bit).
-OQA_RPC_CALL_NAMED(BossHenterpriseWreckConstructRPC, BossHenterpriseWreck, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(BossHenterpriseWreckConstructRPC, BossHenterpriseWreck, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](BossHenterpriseWreck* w, float facingAngle, bool bFinal) {
                        w->local_construct(bFinal, facingAngle);
                    }),

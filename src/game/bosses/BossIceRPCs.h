@@ -15,13 +15,13 @@
 #include "game/bosses/BossIceCube.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC(BossIceConstructRPC, BossIce, local_construct, OQA_RPC_NAME_ID(BossIce, construct), RPC::RUNS_EVERYWHERE);
-OQA_RPC(BossIceAConstructRPC, BossIceA, local_construct, OQA_RPC_NAME_ID(BossIceA, construct), RPC::RUNS_EVERYWHERE);
+OQA_RPC(BossIceConstructRPC, BossIce, local_construct, OQA_RPC_NAME_ID(BossIce, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
+OQA_RPC(BossIceAConstructRPC, BossIceA, local_construct, OQA_RPC_NAME_ID(BossIceA, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 // (position, kind).
 OQA_RPC_NAMED(BossIceAAttackRPC, BossIceA, attack, RPC::RUNS_EVERYWHERE, Vector, int32_t);
 OQA_RPC_NAMED(BossIceAOnStateChangeRPC, BossIceA, onStateChange, RPC::RUNS_EVERYWHERE);
 // (part index 0-4, local x, local y, scale).
-OQA_RPC_CALL_NAMED(BossIceCubeConstructRPC, BossIceCube, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(BossIceCubeConstructRPC, BossIceCube, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](BossIceCube* c, IntIn<0, BossIceCube::PARTS - 1> part, float x, float y, float s) {
                        c->local_construct(x, y, s, part);
                    }),

@@ -15,7 +15,7 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC(BossJellyfishConstructRPC, BossJellyfish, local_construct, OQA_RPC_NAME_ID(BossJellyfish, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(BossJellyfishOnDamageTakenRPC, BossJellyfish, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](BossJellyfish* b, GameObject* attacker, Vector hitPosition, bool bDead) {
                        b->local_onDamageTaken(attacker, bDead, hitPosition);
@@ -23,10 +23,10 @@ OQA_RPC_CALL_NAMED(BossJellyfishOnDamageTakenRPC, BossJellyfish, onDamageTaken, 
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(BossJellyfishOnDeathRPC, BossJellyfish, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC(BossJellyfishAConstructRPC, BossJellyfishA, local_construct, OQA_RPC_NAME_ID(BossJellyfishA, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_NAMED(BossJellyfishAOnStateChangeRPC, BossJellyfishA, onStateChange, RPC::RUNS_EVERYWHERE);
 // (offset, base angle).
-OQA_RPC_CALL_NAMED(BossJellyfishTentacleConstructRPC, BossJellyfishTentacle, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(BossJellyfishTentacleConstructRPC, BossJellyfishTentacle, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](BossJellyfishTentacle* t, Vector offset, float angle) { t->local_construct(offset, angle); }),
                    Vector, float);
 // (reach point, tip angle, tip radius, speed).

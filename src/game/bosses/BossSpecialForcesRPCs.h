@@ -12,7 +12,7 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC(BossSpecialForcesConstructRPC, BossSpecialForces, local_construct,
-        OQA_RPC_NAME_ID(BossSpecialForces, construct), RPC::RUNS_EVERYWHERE);
+        OQA_RPC_NAME_ID(BossSpecialForces, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(BossSpecialForcesOnDamageTakenRPC, BossSpecialForces, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](BossSpecialForces* b, GameObject* attacker, Vector hitPosition, bool bDead) {
                        b->local_onDamageTaken(attacker, bDead, hitPosition);
@@ -20,7 +20,7 @@ OQA_RPC_CALL_NAMED(BossSpecialForcesOnDamageTakenRPC, BossSpecialForces, onDamag
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(BossSpecialForcesOnDeathRPC, BossSpecialForces, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC(BossSpecialForcesAConstructRPC, BossSpecialForcesA, local_construct,
-        OQA_RPC_NAME_ID(BossSpecialForcesA, construct), RPC::RUNS_EVERYWHERE);
+        OQA_RPC_NAME_ID(BossSpecialForcesA, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 // (position, kind).
 OQA_RPC_NAMED(BossSpecialForcesAAttackRPC, BossSpecialForcesA, attack, RPC::RUNS_EVERYWHERE, Vector, int32_t);
 OQA_RPC_NAMED(BossSpecialForcesAOnStateChangeRPC, BossSpecialForcesA, onStateChange, RPC::RUNS_EVERYWHERE);

@@ -12,7 +12,7 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC(BossSpecialNeedsConstructRPC, BossSpecialNeeds, local_construct, OQA_RPC_NAME_ID(BossSpecialNeeds, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(BossSpecialNeedsOnDamageTakenRPC, BossSpecialNeeds, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](BossSpecialNeeds* b, GameObject* attacker, Vector hitPosition, bool bDead) {
                        b->local_onDamageTaken(attacker, bDead, hitPosition);
@@ -20,7 +20,7 @@ OQA_RPC_CALL_NAMED(BossSpecialNeedsOnDamageTakenRPC, BossSpecialNeeds, onDamageT
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(BossSpecialNeedsOnDeathRPC, BossSpecialNeeds, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC(BossSpecialNeedsAConstructRPC, BossSpecialNeedsA, local_construct,
-        OQA_RPC_NAME_ID(BossSpecialNeedsA, construct), RPC::RUNS_EVERYWHERE);
+        OQA_RPC_NAME_ID(BossSpecialNeedsA, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 // (position, kind).
 OQA_RPC_NAMED(BossSpecialNeedsAAttackRPC, BossSpecialNeedsA, attack, RPC::RUNS_EVERYWHERE, Vector, int32_t);
 OQA_RPC_NAMED(BossSpecialNeedsAOnStateChangeRPC, BossSpecialNeedsA, onStateChange, RPC::RUNS_EVERYWHERE);

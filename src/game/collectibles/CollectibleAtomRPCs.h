@@ -8,7 +8,7 @@
 #include "game/framework/PlayerInfo.h"
 
 // The position travels before the reserved player.
-OQA_RPC_CALL(CollectibleAtomConstructRPC, CollectibleAtom, 0xda4ce27c, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL(CollectibleAtomConstructRPC, CollectibleAtom, 0xda4ce27c, RPC::RUNS_EVERYWHERE | RPC::ONCE,
              ([](CollectibleAtom* atom, Vector where, PlayerInfo* reserved) {
                  atom->local_construct(reserved, where);
              }),

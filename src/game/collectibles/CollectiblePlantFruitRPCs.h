@@ -9,7 +9,7 @@
 #include "game/framework/CollisionCircle.h"
 
 // Position, angle, distance, then the colour as 4 raw bytes.
-OQA_RPC_CALL(CollectiblePlantFruitConstructRPC, CollectiblePlantFruit, 0x12a4aed2, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL(CollectiblePlantFruitConstructRPC, CollectiblePlantFruit, 0x12a4aed2, RPC::RUNS_EVERYWHERE | RPC::ONCE,
              ([](CollectiblePlantFruit* fruit, Vector where, float angle, float distance, DWORDValue colour) {
                  fruit->local_construct(colour.value, where, angle, distance);
              }),

@@ -35,7 +35,7 @@ struct AwardTallies {
     }
 };
 
-OQA_RPC(GameControllerConstructRPC, GameController, local_construct, 0xaf993106, RPC::RUNS_EVERYWHERE);
+OQA_RPC(GameControllerConstructRPC, GameController, local_construct, 0xaf993106, RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL(GameControllerSetMessageRPC, GameController, 0x500586f2, RPC::RUNS_ON_CLIENTS,
              ([](GameController* gc, ReceivedPacket* from, int32_t messenger, int32_t textID, WideString<256> text,
                  float seconds) { gc->getMessages().local_setMessage(from, messenger, textID, text.value, seconds);

@@ -11,7 +11,7 @@
 
 
 // Owner, position (x, y), radius, damage at the centre and at the edge, damage type, rate.
-OQA_RPC(ShockwaveConstructRPC, Shockwave, local_construct, 0x94123f93, RPC::RUNS_EVERYWHERE, PlayerInfo*,
+OQA_RPC(ShockwaveConstructRPC, Shockwave, local_construct, 0x94123f93, RPC::RUNS_EVERYWHERE | RPC::ONCE, PlayerInfo*,
         float, float, float, int32_t, int32_t, int32_t,
         double);
 // Circle, damage, hit point (x, y).

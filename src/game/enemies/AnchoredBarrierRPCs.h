@@ -8,7 +8,7 @@
 #include "game/enemies/AnchoredBarrier.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC_NAMED(AnchoredBarrierConstructRPC, AnchoredBarrier, construct, RPC::RUNS_EVERYWHERE, Enemy*, float, float,
+OQA_RPC_NAMED(AnchoredBarrierConstructRPC, AnchoredBarrier, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, Enemy*, float, float,
               float, float);
 OQA_RPC_CALL_NAMED(AnchoredBarrierOnDamageTakenRPC, AnchoredBarrier, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](AnchoredBarrier* e, GameObject* attacker, Vector at, bool bDead) {

@@ -10,7 +10,7 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC(AstronautConstructRPC, Astronaut, local_construct, OQA_RPC_NAME_ID(Astronaut, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(AstronautOnDamageTakenRPC, Astronaut, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](Astronaut* e, GameObject* attacker, Vector at, bool bDead) {
                        e->local_onDamageTaken(attacker, bDead, at);

@@ -7,5 +7,5 @@
 #include "game/enemies/Bomb.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC(BombConstructRPC, Bomb, local_construct, OQA_RPC_NAME_ID(Bomb, construct), RPC::RUNS_EVERYWHERE, float);
+OQA_RPC(BombConstructRPC, Bomb, local_construct, OQA_RPC_NAME_ID(Bomb, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE, float);
 OQA_RPC_NAMED(BombOnDeathRPC, Bomb, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

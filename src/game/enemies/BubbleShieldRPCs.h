@@ -9,7 +9,7 @@
 #include "game/framework/GameObject.h"
 
 // bound, partner, radius, delay, shown time, popped time.
-OQA_RPC_NAMED(BubbleShieldConstructRPC, BubbleShield, construct, RPC::RUNS_EVERYWHERE, Enemy*, Enemy*, float, double,
+OQA_RPC_NAMED(BubbleShieldConstructRPC, BubbleShield, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, Enemy*, Enemy*, float, double,
               double, double);
 OQA_RPC_NAMED(BubbleShieldOnZeroDamageTakenRPC, BubbleShield, onZeroDamageTaken, RPC::RUNS_EVERYWHERE, GameObject*,
               Vector);

@@ -11,7 +11,7 @@
 #include "game/enemies/CavePlant.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC_CALL_NAMED(CavePlantConstructRPC, CavePlant, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(CavePlantConstructRPC, CavePlant, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](CavePlant* p, int32_t uid) { p->local_construct(uid); }), int32_t);
 OQA_RPC_CALL_NAMED(CavePlantOnDamageTakenRPC, CavePlant, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](CavePlant* p, GameObject* attacker, Vector at, bool bDead) {

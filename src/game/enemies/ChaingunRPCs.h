@@ -12,7 +12,7 @@
 #include "game/framework/GameObject.h"
 
 // The wire carries (initial delay, acquire delay, inter-burst delay, burst count, heading).
-OQA_RPC_CALL_NAMED(ChaingunConstructRPC, Chaingun, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(ChaingunConstructRPC, Chaingun, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](Chaingun* c, double initialDelay, double acquireDelay, double interBurstDelay,
                        int32_t burstCount, float heading) {
                        c->local_construct(burstCount, initialDelay, acquireDelay, interBurstDelay, heading);

@@ -6,5 +6,5 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC(ChickFrozenConstructRPC, ChickFrozen, local_construct, OQA_RPC_NAME_ID(ChickFrozen, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_NAMED(ChickFrozenOnDeathRPC, ChickFrozen, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

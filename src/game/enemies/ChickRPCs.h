@@ -12,7 +12,7 @@
 #include "game/enemies/Chick.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC(ChickConstructRPC, Chick, local_construct, OQA_RPC_NAME_ID(Chick, construct), RPC::RUNS_EVERYWHERE);
+OQA_RPC(ChickConstructRPC, Chick, local_construct, OQA_RPC_NAME_ID(Chick, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(ChickOnDamageTakenRPC, Chick, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](Chick* c, GameObject* attacker, Vector at, bool bDead) {
                        c->local_onDamageTaken(attacker, bDead, at);

@@ -10,7 +10,7 @@
 
 // scale, aim point, burst size.
 OQA_RPC(CornFireworkConstructRPC, CornFirework, local_construct, OQA_RPC_NAME_ID(CornFirework, construct),
-        RPC::RUNS_EVERYWHERE, float, Vector, float);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE, float, Vector, float);
 OQA_RPC_NAMED(CornFireworkExplodeRPC, CornFirework, explode, RPC::RUNS_EVERYWHERE);
 OQA_RPC_NAMED(CornFireworkOnDeathRPC, CornFirework, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC_NAMED(CornFireworkOnStateChangeRPC, CornFirework, onStateChange, RPC::RUNS_EVERYWHERE);

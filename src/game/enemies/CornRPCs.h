@@ -8,7 +8,7 @@
 #include "game/enemies/Corn.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC(CornConstructRPC, Corn, local_construct, OQA_RPC_NAME_ID(Corn, construct), RPC::RUNS_EVERYWHERE, Vector,
+OQA_RPC(CornConstructRPC, Corn, local_construct, OQA_RPC_NAME_ID(Corn, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE, Vector,
         float, float, float, float);
 OQA_RPC_NAMED(CornSetMotionRPC, Corn, setMotion, RPC::RUNS_ON_CLIENTS, Vector, Vector, float, float);
 OQA_RPC_NAMED(CornOverheatRPC, Corn, overheat, RPC::RUNS_EVERYWHERE);

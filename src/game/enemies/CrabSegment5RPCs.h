@@ -14,7 +14,7 @@
 
 // The wire carries (position, scale, chainScale, mirrored).
 #define OQA_CRAB_SEGMENT_CONSTRUCT(Record, Cls)                                                                   \
-    OQA_RPC_CALL_NAMED(Record, Cls, construct, RPC::RUNS_EVERYWHERE,                                              \
+    OQA_RPC_CALL_NAMED(Record, Cls, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,                                              \
                        ([](Cls* s, Vector where, float newScale, float newChainScale, bool bNewMirrored) {        \
                            s->local_construct(bNewMirrored, where, newScale, newChainScale);                      \
                        }),                                                                                        \

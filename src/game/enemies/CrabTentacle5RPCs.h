@@ -10,12 +10,12 @@
 #include "game/enemies/CrabTentacle5Launch.h"
 
 // The wire carries (position, angle, arm type).
-OQA_RPC_CALL_NAMED(CrabTentacle5ConstructRPC, CrabTentacle5, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(CrabTentacle5ConstructRPC, CrabTentacle5, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](CrabTentacle5* t, Vector where, float angle, int32_t armType) {
                        t->local_construct(armType, where, angle);
                    }),
                    Vector, float, int32_t);
-OQA_RPC_CALL_NAMED(CrabTentacle5LaunchConstructRPC, CrabTentacle5Launch, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(CrabTentacle5LaunchConstructRPC, CrabTentacle5Launch, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](CrabTentacle5Launch* t, Vector where, float angle, int32_t armType) {
                        t->local_construct(armType, where, angle);
                    }),

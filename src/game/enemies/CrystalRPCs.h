@@ -14,17 +14,17 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC(CrystalBaseConstructRPC, CrystalBase, local_construct, OQA_RPC_NAME_ID(CrystalBase, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(CrystalBaseOnDamageTakenRPC, CrystalBase, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](CrystalBase* e, GameObject* attacker, Vector at, bool bDead) {
                        e->local_onDamageTaken(attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(CrystalBaseOnDeathRPC, CrystalBase, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
-OQA_RPC_CALL_NAMED(CrystalConstructRPC, Crystal, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(CrystalConstructRPC, Crystal, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](Crystal* c, int32_t uid) { c->local_construct(uid); }), int32_t);
 // On the wire: anchor, angle, scale, colour, then the four times.
-OQA_RPC_CALL_NAMED(CrystalMinionConstructRPC, CrystalMinion, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(CrystalMinionConstructRPC, CrystalMinion, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](CrystalMinion* m, Vector at, float angle, float s, uint32_t argb, double delay, double thrust,
                        double hold, double retract) {
                        m->local_construct(argb, at, angle, s, delay, thrust, hold, retract);

@@ -12,7 +12,7 @@
 #include "game/framework/GameObject.h"
 
 // The wire carries (scale, coin type); the handler takes them the other way round.
-OQA_RPC_CALL_NAMED(EggshellConstructRPC, Eggshell, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(EggshellConstructRPC, Eggshell, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](Eggshell* e, float scale, int32_t coinType) { e->local_construct(coinType, scale); }), float,
                    int32_t);
 OQA_RPC_NAMED(EggshellSetContentRPC, Eggshell, setContent, RPC::RUNS_EVERYWHERE, Enemy*);

@@ -9,7 +9,7 @@
 #include "game/collectibles/Collectible.h"
 #include "game/enemies/Enemy.h"
 
-OQA_RPC_NAMED(EnemyConstructRPC, Enemy, construct, RPC::RUNS_EVERYWHERE);
+OQA_RPC_NAMED(EnemyConstructRPC, Enemy, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_NAMED(EnemyAddCarriedRPC, Enemy, addCarried, RPC::RUNS_EVERYWHERE, Collectible*);
 OQA_RPC_NAMED(EnemySetHitPointsRPC, Enemy, setHitPoints, RPC::RUNS_EVERYWHERE, int32_t, int32_t);
 OQA_RPC_NAMED(EnemySetLeaveAtWaveEndRPC, Enemy, setLeaveAtWaveEnd, RPC::RUNS_EVERYWHERE);

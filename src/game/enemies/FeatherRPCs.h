@@ -12,7 +12,7 @@
 #include "game/enemies/Feather.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC_NAMED(FeatherConstructRPC, Feather, construct, RPC::RUNS_EVERYWHERE, Vector, float, float, float, int32_t);
+OQA_RPC_NAMED(FeatherConstructRPC, Feather, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, Vector, float, float, float, int32_t);
 OQA_RPC_NAMED(FeatherSetMotionRPC, Feather, setMotion, RPC::RUNS_ON_CLIENTS, Vector, Vector, float, float);
 OQA_RPC(FeatherSetMotion2RPC, Feather, local_setMotion, OQA_RPC_NAME_ID(Feather, setMotion2), RPC::RUNS_ON_CLIENTS,
         Vector, Vector, float, float);

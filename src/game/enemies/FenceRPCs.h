@@ -8,7 +8,7 @@
 #include "game/enemies/Fence.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC_NAMED(FenceConstructRPC, Fence, construct, RPC::RUNS_EVERYWHERE, Enemy*, Enemy*, float, double, double,
+OQA_RPC_NAMED(FenceConstructRPC, Fence, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, Enemy*, Enemy*, float, double, double,
               double, float);
 OQA_RPC_NAMED(FenceOnDeathRPC, Fence, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC_NAMED(FenceOnStateChangeRPC, Fence, onStateChange, RPC::RUNS_EVERYWHERE);

@@ -10,6 +10,6 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC(FoodBubbleConstructRPC, FoodBubble, local_construct, OQA_RPC_NAME_ID(FoodBubble, construct),
-        RPC::RUNS_EVERYWHERE, IntIn<0, FoodBubble::NUM_FOOD_TYPES - 1>);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE, IntIn<0, FoodBubble::NUM_FOOD_TYPES - 1>);
 OQA_RPC_NAMED(FoodBubbleOnZeroDamageTakenRPC, FoodBubble, onZeroDamageTaken, RPC::RUNS_EVERYWHERE, GameObject*,
               Vector);

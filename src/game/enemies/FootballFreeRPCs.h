@@ -10,7 +10,7 @@
 #include "game/enemies/FootballFree.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC_CALL_NAMED(FootballFreeConstructRPC, FootballFree, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(FootballFreeConstructRPC, FootballFree, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](FootballFree* f, Enemy* holder, double delay, Vector offset) {
                        f->local_construct(holder, delay, offset);
                    }),

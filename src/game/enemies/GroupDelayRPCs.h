@@ -6,7 +6,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/GroupDelay.h"
 
-OQA_RPC_CALL(GroupDelayConstructRPC, GroupDelay, 0xf4410524u, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL(GroupDelayConstructRPC, GroupDelay, 0xf4410524u, RPC::RUNS_EVERYWHERE | RPC::ONCE,
              ([](GroupDelay* g, ReceivedPacket* from, double initial, double min, double max, int32_t count,
                  bool bForce) {
                  g->local_construct(from, count, bForce, initial, min, max);

@@ -5,4 +5,4 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/enemies/GroupKillAfterN.h"
 
-OQA_RPC(GroupKillAfterNConstructRPC, GroupKillAfterN, local_construct, 0x09915a80u, RPC::RUNS_EVERYWHERE, int32_t);
+OQA_RPC(GroupKillAfterNConstructRPC, GroupKillAfterN, local_construct, 0x09915a80u, RPC::RUNS_EVERYWHERE | RPC::ONCE, int32_t);

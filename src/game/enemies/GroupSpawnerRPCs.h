@@ -6,7 +6,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/GroupSpawner.h"
 
-OQA_RPC_CALL(GroupSpawnerConstructRPC, GroupSpawner, 0x0b890e15u, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL(GroupSpawnerConstructRPC, GroupSpawner, 0x0b890e15u, RPC::RUNS_EVERYWHERE | RPC::ONCE,
              ([](GroupSpawner* s, double initial, double pause, double separation, int32_t perCycle, int32_t count) {
                  s->local_construct(perCycle, count, initial, pause, separation);
              }),

@@ -12,7 +12,7 @@
 #include "game/enemies/IceRock.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC_CALL_NAMED(IceRockConstructRPC, IceRock, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(IceRockConstructRPC, IceRock, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](IceRock* r, int32_t size, Vector where, float speed, float heading) {
                        r->local_construct(size, where, where.z, speed, heading);
                    }),

@@ -9,7 +9,7 @@
 #include "game/enemies/Jellyfish.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC_NAMED(JellyfishConstructRPC, Jellyfish, construct, RPC::RUNS_EVERYWHERE);
+OQA_RPC_NAMED(JellyfishConstructRPC, Jellyfish, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE);
 // The wire carries (attacker, hit position, dead flag).
 OQA_RPC_CALL_NAMED(JellyfishOnDamageTakenRPC, Jellyfish, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](Jellyfish* j, GameObject* attacker, Vector at, bool bDead) {

@@ -8,7 +8,7 @@
 #include "game/enemies/LedBarrier.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC_NAMED(LedBarrierConstructRPC, LedBarrier, construct, RPC::RUNS_EVERYWHERE, Enemy*, float, float, float, float);
+OQA_RPC_NAMED(LedBarrierConstructRPC, LedBarrier, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, Enemy*, float, float, float, float);
 OQA_RPC_CALL_NAMED(LedBarrierOnDamageTakenRPC, LedBarrier, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](LedBarrier* e, GameObject* attacker, Vector at, bool bDead) {
                        e->local_onDamageTaken(attacker, bDead, at);

@@ -6,5 +6,5 @@
 #include "game/enemies/PortalEnemy.h"
 
 OQA_RPC(PortalEnemyConstructRPC, PortalEnemy, local_construct, OQA_RPC_NAME_ID(PortalEnemy, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_NAMED(PortalEnemyVanishRPC, PortalEnemy, vanish, RPC::RUNS_EVERYWHERE);

@@ -11,7 +11,7 @@
 #include "game/enemies/Razizor.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC(RazizorConstructRPC, Razizor, local_construct, OQA_RPC_NAME_ID(Razizor, construct), RPC::RUNS_EVERYWHERE);
+OQA_RPC(RazizorConstructRPC, Razizor, local_construct, OQA_RPC_NAME_ID(Razizor, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 // A peer's body style outside 0 to 2 is malformed; the program's own is fatal in the handler.
 OQA_RPC_NAMED(RazizorSetBodySkinRPC, Razizor, setBodySkin, RPC::RUNS_EVERYWHERE, IntIn<0, 2>, int32_t);
 OQA_RPC_NAMED(RazizorSetBrightnessRPC, Razizor, setBrightness, RPC::RUNS_EVERYWHERE, float);

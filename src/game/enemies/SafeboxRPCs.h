@@ -9,7 +9,7 @@
 #include "game/enemies/Safebox.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC(SafeboxConstructRPC, Safebox, local_construct, OQA_RPC_NAME_ID(Safebox, construct), RPC::RUNS_EVERYWHERE);
+OQA_RPC(SafeboxConstructRPC, Safebox, local_construct, OQA_RPC_NAME_ID(Safebox, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(SafeboxOnDamageTakenRPC, Safebox, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](Safebox* e, GameObject* attacker, Vector at, bool bDead) {
                        e->local_onDamageTaken(attacker, bDead, at);

@@ -10,7 +10,7 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC(SphereShip5ConstructRPC, SphereShip5, local_construct, OQA_RPC_NAME_ID(SphereShip5, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(SphereShip5OnDamageTakenRPC, SphereShip5, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](SphereShip5* e, GameObject* attacker, Vector at, bool bDead) {
                        e->local_onDamageTaken(attacker, bDead, at);

@@ -11,7 +11,7 @@
 #include "game/enemies/Submarine.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC_CALL_NAMED(SubmarineConstructRPC, Submarine, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(SubmarineConstructRPC, Submarine, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](Submarine* s, int32_t uid) { s->local_construct(uid); }), int32_t);
 OQA_RPC_CALL_NAMED(SubmarineAttackRPC, Submarine, attack, RPC::RUNS_EVERYWHERE,
                    ([](Submarine* s, Vector at, int32_t type) { s->local_attack(at, type); }), Vector, int32_t);

@@ -11,7 +11,7 @@
 #include "game/enemies/Tentacle.h"
 #include "game/framework/GameObject.h"
 
-OQA_RPC_CALL_NAMED(TentacleConstructRPC, Tentacle, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(TentacleConstructRPC, Tentacle, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](Tentacle* t, int32_t uid) { t->local_construct(uid); }), int32_t);
 // from, to as halves.
 OQA_RPC_NAMED(TentacleSetExtensionRPC, Tentacle, setExtension, RPC::RUNS_EVERYWHERE, float, float);

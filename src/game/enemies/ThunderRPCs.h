@@ -9,6 +9,6 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/enemies/Thunder.h"
 
-OQA_RPC_NAMED(ThunderConstructRPC, Thunder, construct, RPC::RUNS_EVERYWHERE, int32_t);
+OQA_RPC_NAMED(ThunderConstructRPC, Thunder, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, int32_t);
 OQA_RPC_NAMED(ThunderSetPathRPC, Thunder, setPath, RPC::RUNS_EVERYWHERE, Vector, Vector, Vector, Vector);
 OQA_RPC_NAMED(ThunderOnStateChangeRPC, Thunder, onStateChange, RPC::RUNS_EVERYWHERE);

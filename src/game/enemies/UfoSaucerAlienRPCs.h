@@ -10,5 +10,5 @@
 #include "game/enemies/UfoSaucerAlien.h"
 
 OQA_RPC(UfoSaucerAlienConstructRPC, UfoSaucerAlien, local_construct, OQA_RPC_NAME_ID(UfoSaucerAlien, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_NAMED(UfoSaucerAlienAttackRPC, UfoSaucerAlien, attack, RPC::RUNS_EVERYWHERE, Vector, int32_t);

@@ -11,6 +11,6 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC(UfoSaucerChickConstructRPC, UfoSaucerChick, local_construct, OQA_RPC_NAME_ID(UfoSaucerChick, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_NAMED(UfoSaucerChickOnDeathRPC, UfoSaucerChick, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC_NAMED(UfoSaucerChickAttackRPC, UfoSaucerChick, attack, RPC::RUNS_EVERYWHERE, Vector, int32_t);

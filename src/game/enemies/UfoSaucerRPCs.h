@@ -10,7 +10,7 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC(UfoSaucerConstructRPC, UfoSaucer, local_construct, OQA_RPC_NAME_ID(UfoSaucer, construct),
-        RPC::RUNS_EVERYWHERE);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(UfoSaucerOnDamageTakenRPC, UfoSaucer, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](UfoSaucer* u, GameObject* attacker, Vector at, bool bDead) {
                        u->local_onDamageTaken(attacker, bDead, at);

@@ -11,6 +11,6 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC(UfoSaucerRazizorConstructRPC, UfoSaucerRazizor, local_construct,
-        OQA_RPC_NAME_ID(UfoSaucerRazizor, construct), RPC::RUNS_EVERYWHERE);
+        OQA_RPC_NAME_ID(UfoSaucerRazizor, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_NAMED(UfoSaucerRazizorOnDeathRPC, UfoSaucerRazizor, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC_NAMED(UfoSaucerRazizorAttackRPC, UfoSaucerRazizor, attack, RPC::RUNS_EVERYWHERE, Vector, int32_t);

@@ -10,7 +10,7 @@
 #include "game/framework/GameObject.h"
 
 // The wire carries (position, angle, velocity); z and the vertical velocity read as 0.
-OQA_RPC_CALL_NAMED(UfoSaucerWreckConstructRPC, UfoSaucerWreck, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(UfoSaucerWreckConstructRPC, UfoSaucerWreck, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](UfoSaucerWreck* w, Vector at, float angle, Vector velocity) {
                        w->local_construct(at, 0.0f, angle, velocity, 0.0f);
                    }),

@@ -17,7 +17,7 @@ constexpr int BY_HAND = OWNER_REQUEST | RPC::perSecond(3);
 constexpr int PAINT_REQUEST = OWNER_REQUEST | RPC::perSecond(4);
 }  // namespace playerinfo
 
-OQA_RPC(PlayerInfoConstructRPC, PlayerInfo, local_construct, 0xF61B8701, RPC::RUNS_EVERYWHERE, DWORDValue, int32_t,
+OQA_RPC(PlayerInfoConstructRPC, PlayerInfo, local_construct, 0xF61B8701, RPC::RUNS_EVERYWHERE | RPC::ONCE, DWORDValue, int32_t,
         WideString<256>);
 OQA_RPC(PlayerInfoSetIdentityRPC, PlayerInfo, local_setIdentity, 0x1DBC054D, RPC::RUNS_EVERYWHERE, DWORDValue,
         WideString<256>);

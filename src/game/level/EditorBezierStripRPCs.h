@@ -25,7 +25,7 @@ struct StripQuadArgument {
 // Described as an unnamed resource pointer of class Quad.
 void addPropertyTo(StripQuadArgument* field, PropertyContainer* container, const std::wstring& name);
 
-OQA_RPC_CALL(StripConstructRPC, EditorBezierStrip, 0x3760d00d, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL(StripConstructRPC, EditorBezierStrip, 0x3760d00d, RPC::RUNS_EVERYWHERE | RPC::ONCE,
              ([](EditorBezierStrip* strip, StripQuadArgument quad) {
                  strip->local_construct(static_cast<Quad*>(quad.value));
              }),

@@ -6,5 +6,5 @@
 #include "game/level/HelperCollisionCircle.h"
 
 // uid is the editor circle's editorObjectUID.
-OQA_RPC(HelperCollisionCircleConstructRPC, HelperCollisionCircle, local_construct, 0x0565ab26u, RPC::RUNS_EVERYWHERE,
+OQA_RPC(HelperCollisionCircleConstructRPC, HelperCollisionCircle, local_construct, 0x0565ab26u, RPC::RUNS_EVERYWHERE | RPC::ONCE,
         int32_t);

@@ -5,4 +5,4 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/navigation/NavAttack.h"
 
-OQA_RPC(NavAttackConstructRPC, NavAttack, local_construct, 0x8bf7f7c5, RPC::RUNS_EVERYWHERE, int32_t);
+OQA_RPC(NavAttackConstructRPC, NavAttack, local_construct, 0x8bf7f7c5, RPC::RUNS_EVERYWHERE | RPC::ONCE, int32_t);

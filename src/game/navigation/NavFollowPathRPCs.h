@@ -10,7 +10,7 @@
 #include "game/paths/HelperBezierPath.h"
 
 // construct: the path, from, to, the easing, speed, bTimeBased.
-OQA_RPC_CALL(NavFollowPathConstructRPC, NavFollowPath, 0xd0f96026, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL(NavFollowPathConstructRPC, NavFollowPath, 0xd0f96026, RPC::RUNS_EVERYWHERE | RPC::ONCE,
              ([](NavFollowPath* c, HelperBezierPath* path, float from, float to, int32_t easing, float speed, bool b) {
                  c->local_construct(path, easing, b, from, to, speed);
              }),

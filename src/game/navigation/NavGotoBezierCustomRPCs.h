@@ -7,7 +7,7 @@
 
 // construct: speed, bTimeBased, the four bounds at full precision, the
 // tangent length.
-OQA_RPC_CALL(NavGotoBezierCustomConstructRPC, NavGotoBezierCustom, 0xdaecb927, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL(NavGotoBezierCustomConstructRPC, NavGotoBezierCustom, 0xdaecb927, RPC::RUNS_EVERYWHERE | RPC::ONCE,
              ([](NavGotoBezierCustom* c, float s, bool b, FullFloat x1, FullFloat y1, FullFloat x2, FullFloat y2,
                  float length) { c->local_construct2(b, s, x1, y1, x2, y2, length); }),
              float, bool, FullFloat, FullFloat, FullFloat, FullFloat, float);

@@ -6,7 +6,7 @@
 #include "game/navigation/NavGotoBezierFromHere.h"
 
 // construct: speed, bTimeBased, the tangent length.
-OQA_RPC_CALL(NavGotoBezierFromHereConstructRPC, NavGotoBezierFromHere, 0x88b87ab0, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL(NavGotoBezierFromHereConstructRPC, NavGotoBezierFromHere, 0x88b87ab0, RPC::RUNS_EVERYWHERE | RPC::ONCE,
              ([](NavGotoBezierFromHere* c, float s, bool b, float length) { c->local_construct2(b, s, length); }),
              float, bool, float);
 // Registered like the base's begin record; the navigator sends the base's.

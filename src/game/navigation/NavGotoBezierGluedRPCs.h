@@ -6,7 +6,7 @@
 #include "game/navigation/NavGotoBezierGlued.h"
 
 // construct: speed, then bTimeBased.
-OQA_RPC_CALL(NavGotoBezierGluedConstructRPC, NavGotoBezierGlued, 0x1504f40e, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL(NavGotoBezierGluedConstructRPC, NavGotoBezierGlued, 0x1504f40e, RPC::RUNS_EVERYWHERE | RPC::ONCE,
              ([](NavGotoBezierGlued* c, float s, bool b) { c->local_construct(b, s); }), float, bool);
 // Registered like the base's begin record; the navigator sends the base's.
 OQA_RPC_CALL(NavGotoBezierGluedBeginRPC, NavGotoBezierGlued, 0x2346cf1a, RPC::RUNS_EVERYWHERE,

@@ -4,5 +4,5 @@
 #include "game/navigation/NavPathPosition.h"
 #include "game/paths/HelperBezierPath.h"
 
-OQA_RPC(NavPathPositionConstructRPC, NavPathPosition, local_construct, 0xec0ed125, RPC::RUNS_EVERYWHERE,
+OQA_RPC(NavPathPositionConstructRPC, NavPathPosition, local_construct, 0xec0ed125, RPC::RUNS_EVERYWHERE | RPC::ONCE,
         HelperBezierPath*, float);

@@ -5,7 +5,7 @@
 #include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavSpin.h"
 
-OQA_RPC(NavSpinConstructRPC, NavSpin, local_construct, 0x4b174adc, RPC::RUNS_EVERYWHERE, float);
+OQA_RPC(NavSpinConstructRPC, NavSpin, local_construct, 0x4b174adc, RPC::RUNS_EVERYWHERE | RPC::ONCE, float);
 // Clients take the server's angle.
 OQA_RPC(NavSpinSetAngleRPC, NavSpin, local_setAngle, 0x3aea0894, RPC::RUNS_ON_CLIENTS, float);
 // Registered like the base's begin record; the navigator sends the base's.

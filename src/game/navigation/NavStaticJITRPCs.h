@@ -3,4 +3,4 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/navigation/NavStaticJIT.h"
 
-OQA_RPC(NavStaticJITConstructRPC, NavStaticJIT, local_construct, 0x29e8c51c, RPC::RUNS_EVERYWHERE, Vector, float);
+OQA_RPC(NavStaticJITConstructRPC, NavStaticJIT, local_construct, 0x29e8c51c, RPC::RUNS_EVERYWHERE | RPC::ONCE, Vector, float);

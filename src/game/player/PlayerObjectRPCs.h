@@ -9,7 +9,7 @@
 #include "game/player/PlayerObject.h"
 #include "game/weapons/Weapon.h"
 
-OQA_RPC(PlayerObjectConstructRPC, PlayerObject, local_construct, 0x40a3bdec, RPC::RUNS_EVERYWHERE, PlayerInfo*);
+OQA_RPC(PlayerObjectConstructRPC, PlayerObject, local_construct, 0x40a3bdec, RPC::RUNS_EVERYWHERE | RPC::ONCE, PlayerInfo*);
 OQA_RPC(PlayerObjectCrashRPC, PlayerObject, local_onCrash, 0x0279228f, RPC::RUNS_EVERYWHERE, CollisionCircle*,
         CollisionCircle*);
 OQA_RPC(PlayerObjectSetRecoilRPC, PlayerObject, local_setRecoil, 0x841a31c6, RPC::RUNS_EVERYWHERE, float, float);

@@ -7,7 +7,7 @@
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "game/projectiles/BulletBolt.h"
 
-OQA_RPC_CALL_NAMED(BulletBoltConstructRPC, BulletBolt, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(BulletBoltConstructRPC, BulletBolt, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](BulletBolt* b, Vector where, float angle, float speed, float scale, DWORDValue colour) {
                        b->local_construct(colour, where, angle, speed, scale);
                    }),

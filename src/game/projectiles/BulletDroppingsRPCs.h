@@ -5,5 +5,5 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/projectiles/BulletDroppings.h"
 
-OQA_RPC_NAMED(BulletDroppingsConstructRPC, BulletDroppings, construct, RPC::RUNS_EVERYWHERE, Vector, float, float,
+OQA_RPC_NAMED(BulletDroppingsConstructRPC, BulletDroppings, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, Vector, float, float,
               float);

@@ -8,7 +8,7 @@
 #include "game/projectiles/BulletElectricityArcVariant.h"
 
 OQA_RPC_CALL_NAMED(BulletElectricityArcVariantConstructRPC, BulletElectricityArcVariant, construct,
-                   RPC::RUNS_EVERYWHERE,
+                   RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](BulletElectricityArcVariant* b, OqaBase* anchor, Vector where, float startAngle,
                        float endAngle, double rate,
                        double fraction) { b->local_construct(anchor, where, startAngle, endAngle, rate, fraction); }),

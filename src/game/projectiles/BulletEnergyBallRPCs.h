@@ -7,7 +7,7 @@
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "game/projectiles/BulletEnergyBall.h"
 
-OQA_RPC_CALL_NAMED(BulletEnergyBallConstructRPC, BulletEnergyBall, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(BulletEnergyBallConstructRPC, BulletEnergyBall, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](BulletEnergyBall* b, Vector where, float angle, float speed, float scale, DWORDValue colour) {
                        b->local_construct(colour, where, angle, speed, scale);
                    }),

@@ -7,5 +7,5 @@
 #include "game/projectiles/BulletFast.h"
 
 OQA_RPC(BulletFastConstructRPC, BulletFast, local_construct, OQA_RPC_NAME_ID(BulletFast, construct),
-        RPC::RUNS_EVERYWHERE, PlayerInfo*, Vector, float, float);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE, PlayerInfo*, Vector, float, float);
 OQA_RPC_NAMED(BulletFastStopAtRPC, BulletFast, stopAt, RPC::RUNS_EVERYWHERE, float);

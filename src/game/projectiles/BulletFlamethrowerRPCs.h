@@ -8,6 +8,6 @@
 #include "game/projectiles/BulletFlamethrower.h"
 
 // Owner, position (x, y as halves), angle.
-OQA_RPC_NAMED(BulletFlamethrowerConstructRPC, BulletFlamethrower, construct, RPC::RUNS_EVERYWHERE, PlayerInfo*, Vector,
+OQA_RPC_NAMED(BulletFlamethrowerConstructRPC, BulletFlamethrower, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, PlayerInfo*, Vector,
               float);
 OQA_RPC_NAMED(BulletFlamethrowerSetDamageRPC, BulletFlamethrower, setDamage, RPC::RUNS_EVERYWHERE, int32_t);

@@ -6,7 +6,7 @@
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "game/projectiles/BulletForceField.h"
 
-OQA_RPC_CALL_NAMED(BulletForceFieldConstructRPC, BulletForceField, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(BulletForceFieldConstructRPC, BulletForceField, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](BulletForceField* b, OqaBase* anchor, Vector where, float newRadius, double rate,
                        double fraction) { b->local_construct(anchor, where, newRadius, rate, fraction); }),
                    OqaBase*, Vector, float, double, double);

@@ -7,4 +7,4 @@
 #include "game/projectiles/BulletFork.h"
 
 OQA_RPC(BulletForkConstructRPC, BulletFork, local_construct, OQA_RPC_NAME_ID(BulletFork, construct),
-        RPC::RUNS_EVERYWHERE, PlayerInfo*, Vector, float);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE, PlayerInfo*, Vector, float);

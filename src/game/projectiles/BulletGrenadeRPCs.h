@@ -6,6 +6,6 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/projectiles/BulletGrenade.h"
 
-OQA_RPC_NAMED(BulletGrenadeConstructRPC, BulletGrenade, construct, RPC::RUNS_EVERYWHERE, Vector);
+OQA_RPC_NAMED(BulletGrenadeConstructRPC, BulletGrenade, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, Vector);
 OQA_RPC_NAMED(BulletGrenadeBounceRPC, BulletGrenade, bounce, RPC::RUNS_EVERYWHERE, Vector, Vector);
 OQA_RPC_NAMED(BulletGrenadeExplodeRPC, BulletGrenade, explode, RPC::RUNS_EVERYWHERE, Vector);

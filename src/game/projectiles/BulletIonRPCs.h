@@ -8,7 +8,7 @@
 #include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletIon.h"
 
-OQA_RPC(BulletIonConstructRPC, BulletIon, local_construct, OQA_RPC_NAME_ID(BulletIon, construct), RPC::RUNS_EVERYWHERE,
+OQA_RPC(BulletIonConstructRPC, BulletIon, local_construct, OQA_RPC_NAME_ID(BulletIon, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE,
         PlayerInfo*, Vector, float);
 OQA_RPC(BulletIonCollideAtRPC, BulletIon, receiveHit, OQA_RPC_NAME_ID(BulletIon, collideAt), RPC::RUNS_EVERYWHERE,
         CollisionCircle*, Vector);

@@ -9,6 +9,6 @@
 #include "game/projectiles/BulletNeutron.h"
 
 OQA_RPC(BulletNeutronConstructRPC, BulletNeutron, local_construct, OQA_RPC_NAME_ID(BulletNeutron, construct),
-        RPC::RUNS_EVERYWHERE, PlayerInfo*, Vector, float);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE, PlayerInfo*, Vector, float);
 OQA_RPC(BulletNeutronCollideAtRPC, BulletNeutron, receiveHit, OQA_RPC_NAME_ID(BulletNeutron, collideAt),
         RPC::RUNS_EVERYWHERE, CollisionCircle*, Vector);

@@ -5,4 +5,4 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/projectiles/BulletRamboKnife.h"
 
-OQA_RPC_NAMED(BulletRamboKnifeConstructRPC, BulletRamboKnife, construct, RPC::RUNS_EVERYWHERE, Vector, float, float);
+OQA_RPC_NAMED(BulletRamboKnifeConstructRPC, BulletRamboKnife, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, Vector, float, float);

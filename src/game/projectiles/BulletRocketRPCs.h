@@ -7,7 +7,7 @@
 #include "game/projectiles/BulletRocket.h"
 
 // Owner, position (x, y as halves), angle, speed.
-OQA_RPC_NAMED(BulletRocketConstructRPC, BulletRocket, construct, RPC::RUNS_EVERYWHERE, PlayerInfo*, Vector, float,
+OQA_RPC_NAMED(BulletRocketConstructRPC, BulletRocket, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, PlayerInfo*, Vector, float,
               float);
 // The hit record, registered for its own local_onCollideAt (reached through receiveHit).
 OQA_RPC(BulletRocketCollideAtRPC, BulletRocket, receiveHit, OQA_RPC_NAME_ID(BulletRocket, collideAt),

@@ -8,7 +8,7 @@
 #include "game/projectiles/BulletSwarm.h"
 
 OQA_RPC(BulletSwarmConstructRPC, BulletSwarm, local_construct, OQA_RPC_NAME_ID(BulletSwarm, construct),
-        RPC::RUNS_EVERYWHERE, PlayerInfo*, Vector, float, float);
+        RPC::RUNS_EVERYWHERE | RPC::ONCE, PlayerInfo*, Vector, float, float);
 OQA_RPC_NAMED(BulletSwarmSetPathRPC, BulletSwarm, setPath, RPC::RUNS_EVERYWHERE, Vector, Vector);
 OQA_RPC_NAMED(BulletSwarmStopAtRPC, BulletSwarm, stopAt, RPC::RUNS_EVERYWHERE, float);
 OQA_RPC(BulletSwarmCollideAtRPC, BulletSwarm, receiveHit, OQA_RPC_NAME_ID(BulletSwarm, collideAt),

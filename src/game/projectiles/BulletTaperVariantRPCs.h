@@ -7,7 +7,7 @@
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "game/projectiles/BulletTaperVariant.h"
 
-OQA_RPC_CALL_NAMED(BulletTaperVariantConstructRPC, BulletTaperVariant, construct, RPC::RUNS_EVERYWHERE,
+OQA_RPC_CALL_NAMED(BulletTaperVariantConstructRPC, BulletTaperVariant, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](BulletTaperVariant* b, OqaBase* anchor, Vector where, float startAngle, float endAngle,
                        float newAperture, double rate, double fraction) {
                        b->local_construct(anchor, where, startAngle, endAngle, newAperture, rate, fraction);

@@ -5,5 +5,5 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/projectiles/Egg5.h"
 
-OQA_RPC_NAMED(Egg5ConstructRPC, Egg5, construct, RPC::RUNS_EVERYWHERE, bool, Vector, float, float, float, float);
+OQA_RPC_NAMED(Egg5ConstructRPC, Egg5, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, bool, Vector, float, float, float, float);
 OQA_RPC_NAMED(Egg5BreakEggRPC, Egg5, breakEgg, RPC::RUNS_ON_CLIENTS);

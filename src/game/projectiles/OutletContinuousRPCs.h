@@ -11,7 +11,7 @@
 
 // Owner, offset (x and y as halves, z 0), angle offset and cone width
 // (halves), damage (a signed varint) and power (a half).
-OQA_RPC_NAMED(OutletContinuousConstructRPC, OutletContinuous, construct, RPC::RUNS_EVERYWHERE, PlayerInfo*, Vector,
+OQA_RPC_NAMED(OutletContinuousConstructRPC, OutletContinuous, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, PlayerInfo*, Vector,
               float, float, int32_t, float);
 // The target circle, or none; any other object is refused.
 OQA_RPC_NAMED(OutletContinuousSetLockedTargetRPC, OutletContinuous, setLockedTarget, RPC::RUNS_EVERYWHERE,

@@ -5,5 +5,5 @@
 #include "game/scenery/SceneryBendingQuad.h"
 
 // construct: the picture as its resource name.
-OQA_RPC(SceneryBendingQuadConstructRPC, SceneryBendingQuad, local_construct, 0x13f5ee64, RPC::RUNS_EVERYWHERE,
+OQA_RPC(SceneryBendingQuadConstructRPC, SceneryBendingQuad, local_construct, 0x13f5ee64, RPC::RUNS_EVERYWHERE | RPC::ONCE,
         QuadResourceArg);

@@ -8,5 +8,5 @@
 #include "game/scenery/SceneryTerrainDeco.h"
 
 // construct: terrain, picture (its resource name), columns, flags.
-OQA_RPC(SceneryTerrainDecoConstructRPC, SceneryTerrainDeco, local_construct, 0x33e47771, RPC::RUNS_EVERYWHERE,
+OQA_RPC(SceneryTerrainDecoConstructRPC, SceneryTerrainDeco, local_construct, 0x33e47771, RPC::RUNS_EVERYWHERE | RPC::ONCE,
         EditorTerrain*, QuadResourceArg, int32_t, int32_t);

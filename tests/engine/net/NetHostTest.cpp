@@ -295,17 +295,22 @@ TEST(NetHost, ClientTakesAnswersOnlyFromItsServer) {
     EXPECT_EQ(lan->getNodeCount(), 1);
 }
 
+// A client's CONNECT that the server took, its ACCEPT lost on the way.
+static void connectAndLoseTheAccept(NetworkRig& net, WatchedHost& server, WatchedHost& client) {
+    client.serverAddress = server.connection->address;
+    client.sendConnect(server.connection->address);
+    server.service();
+    net.network->emulatedQueue.deleteAllChildren();
+    ASSERT_EQ(server.getNodeCount(), 1);
+}
+
 // A lost ACCEPT (an in-process datagram outlived by a long frame): the
 // client's next CONNECT is answered with the same ACCEPT, and the node stays.
 TEST(NetHost, LostAcceptIsSentAgainAtTheNextConnect) {
     NetworkRig net;
     auto server = makeServer();
     auto client = makeClient();
-    client->serverAddress = server->connection->address;
-    client->sendConnect(server->connection->address);
-    server->service();
-    net.network->emulatedQueue.deleteAllChildren();
-    ASSERT_EQ(server->getNodeCount(), 1);
+    connectAndLoseTheAccept(net, *server, *client);
     const uint32_t given = server->firstNode()->nodeUID;
     net.advance(1.5);
     client->sendConnect(server->connection->address);
@@ -327,11 +332,7 @@ TEST(NetHost, RepeatedConnectDrawsAPacedAccept) {
     NetworkRig net;
     auto server = makeServer();
     auto client = makeClient();
-    client->serverAddress = server->connection->address;
-    client->sendConnect(server->connection->address);
-    server->service();
-    net.network->emulatedQueue.deleteAllChildren();
-    ASSERT_EQ(server->getNodeCount(), 1);
+    connectAndLoseTheAccept(net, *server, *client);
     int accepts = 0;
     for (int frame = 0; frame < 20; ++frame) {
         net.advance(0.05);

@@ -10,7 +10,7 @@
 #include "game/session/MyRootObject.h"
 
 OQA_IMPLEMENT_CLASS_ID(ProbeShip, 0x5eed4701, OQA_PARENT(GameObject), OQA_LINK_FACTORY(ProbeShip))
-OQA_RPC(ProbeShipConstructRPC, ProbeShip, local_construct, 0x5eed4702, RPC::RUNS_EVERYWHERE, float, bool);
+OQA_RPC(ProbeShipConstructRPC, ProbeShip, local_construct, 0x5eed4702, RPC::RUNS_EVERYWHERE | RPC::ONCE, float, bool);
 
 void ProbeShip::local_construct(float r, bool bCollector) {
     CollisionCircle::create(this, Vector(0.0f, 0.0f), r, [bCollector](CollisionCircle* c) { c->bPrimary = bCollector; });

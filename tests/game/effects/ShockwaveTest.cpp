@@ -48,7 +48,7 @@ public:
 };
 
 OQA_IMPLEMENT_CLASS_ID(BlastProbe, 0x5b1a5701, OQA_PARENT(GameObject), OQA_LINK_FACTORY(BlastProbe))
-OQA_RPC(BlastProbeConstructRPC, BlastProbe, local_construct, 0x5b1a5702, RPC::RUNS_EVERYWHERE, float);
+OQA_RPC(BlastProbeConstructRPC, BlastProbe, local_construct, 0x5b1a5702, RPC::RUNS_EVERYWHERE | RPC::ONCE, float);
 
 struct Blast {
     GameRig rig{fullGame()};

@@ -7,6 +7,7 @@
 
 #include "BarrierRig.h"
 #include "engine/core/io/Packet.h"
+#include "support/ConstructCallsForgotten.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ TEST(BarrierMalformed, HostValuesOnAClient) {
         ASSERT_NE(rig.twinOnClient(scene.segment), nullptr);
         Packet hostile(PACKET_NETWORK);
         rig.onServer([&] { c.write(rig, scene, hostile); });
+        forgetConstructCalls(*rig.client);
         EXPECT_FALSE(RolePair::deliver(hostile, rig.client));
         EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_MALFORMED);
         EXPECT_NE(rig.readLog().find(c.reason), std::string::npos) << rig.readLog();

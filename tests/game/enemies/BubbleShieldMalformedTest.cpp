@@ -8,6 +8,7 @@
 #include "BubbleRig.h"
 #include "engine/core/io/Packet.h"
 #include "game/enemies/BubbleShieldRPCs.h"
+#include "support/ConstructCallsForgotten.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ TEST(BubbleShieldMalformed, HostValuesOnAClient) {
         ASSERT_NE(rig.twinOnClient(scene.bubble), nullptr);
         Packet hostile(PACKET_NETWORK);
         rig.onServer([&] { c.write(rig, scene, hostile); });
+        forgetConstructCalls(*rig.client);
         EXPECT_FALSE(RolePair::deliver(hostile, rig.client));
         EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_MALFORMED);
         EXPECT_NE(rig.readLog().find(c.reason), std::string::npos) << rig.readLog();

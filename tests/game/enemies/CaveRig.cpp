@@ -48,7 +48,7 @@ public:
 };
 
 OQA_IMPLEMENT_CLASS_ID(CaveBuilder, 0x5eed7521, OQA_PARENT(GameObject), OQA_LINK_FACTORY(CaveBuilder))
-OQA_RPC(CaveBuilderBuildRPC, CaveBuilder, local_build, 0x5eed7522, RPC::RUNS_EVERYWHERE, int32_t);
+OQA_RPC(CaveBuilderBuildRPC, CaveBuilder, local_build, 0x5eed7522, RPC::RUNS_EVERYWHERE | RPC::ONCE, int32_t);
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "game/enemies/FenceRPCs.h"
 #include "game/framework/GameResource.h"
 #include "game/framework/ResourceLookup.h"
+#include "support/ConstructCallsForgotten.h"
 
 namespace {
 
@@ -364,6 +365,7 @@ TEST(FenceMalformed, HostValuesOnAClient) {
         ASSERT_NE(h.rig.twinOnClient(f), nullptr);
         Packet hostile(PACKET_NETWORK);
         h.rig.onServer([&] { c.write(h.rig, f, a, hostile); });
+        forgetConstructCalls(*h.rig.client);
         EXPECT_FALSE(RolePair::deliver(hostile, h.rig.client));
         EXPECT_EQ(h.rig.client->exitReason, NetRole::EXIT_MALFORMED);
         EXPECT_NE(h.rig.readLog().find(c.reason), std::string::npos) << h.rig.readLog();

@@ -18,6 +18,7 @@
 #include "game/navigation/NavGotoPoint.h"
 #include "game/navigation/NavKill.h"
 #include "game/navigation/NavStatic.h"
+#include "support/ConstructCallsForgotten.h"
 
 namespace {
 
@@ -257,6 +258,7 @@ TEST(FootballMalformed, HostValuesOnAClient) {
         ASSERT_NE(g.twin(), nullptr);
         Packet hostile(PACKET_NETWORK);
         g.rig.onServer([&] { c.write(g.rig, g, hostile); });
+        forgetConstructCalls(*g.rig.client);
         EXPECT_FALSE(RolePair::deliver(hostile, g.rig.client));
         EXPECT_EQ(g.rig.client->exitReason, NetRole::EXIT_MALFORMED);
         EXPECT_NE(g.rig.readLog().find(c.reason), std::string::npos) << g.rig.readLog();

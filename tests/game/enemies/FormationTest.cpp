@@ -55,7 +55,7 @@ public:
 };
 
 OQA_IMPLEMENT_CLASS_ID(FormationBuilder, 0x5eed2600, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(FormationBuilder))
-OQA_RPC(FormationBuilderBuildRPC, FormationBuilder, local_build, 0x5eed2601, RPC::RUNS_EVERYWHERE);
+OQA_RPC(FormationBuilderBuildRPC, FormationBuilder, local_build, 0x5eed2601, RPC::RUNS_EVERYWHERE | RPC::ONCE);
 
 void FormationBuilder::build() { FormationBuilderBuildRPC(this).call(); }
 

@@ -39,7 +39,7 @@ public:
     CollisionCircle* circle() const { return static_cast<CollisionCircle*>(collisionCircles.firstChild); }
 };
 
-OQA_RPC(HitProbeConstructRPC, HitProbe, local_construct, 0x5eed5902, RPC::RUNS_EVERYWHERE, float);
+OQA_RPC(HitProbeConstructRPC, HitProbe, local_construct, 0x5eed5902, RPC::RUNS_EVERYWHERE | RPC::ONCE, float);
 
 struct HazardRig : BarrierRig {
     // A Barrier5A3 post at the place.

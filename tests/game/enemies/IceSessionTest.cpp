@@ -50,7 +50,7 @@ public:
 };
 
 OQA_IMPLEMENT_CLASS_ID(IceBuilder, 0x5eed7401, OQA_PARENT(GameObject), OQA_LINK_FACTORY(IceBuilder))
-OQA_RPC(IceBuilderBuildRPC, IceBuilder, local_build, 0x5eed7402, RPC::RUNS_EVERYWHERE);
+OQA_RPC(IceBuilderBuildRPC, IceBuilder, local_build, 0x5eed7402, RPC::RUNS_EVERYWHERE | RPC::ONCE);
 
 std::map<int32_t, IceRock*> rocksOn(NetRole* role) {
     std::map<int32_t, IceRock*> found;

@@ -45,7 +45,7 @@ public:
 };
 
 OQA_IMPLEMENT_CLASS_ID(ChickenCastStage, 0x5eed5001, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(ChickenCastStage))
-OQA_RPC(ChickenCastBuildRPC, ChickenCastStage, local_build, 0x5eed5002, RPC::RUNS_EVERYWHERE);
+OQA_RPC(ChickenCastBuildRPC, ChickenCastStage, local_build, 0x5eed5002, RPC::RUNS_EVERYWHERE | RPC::ONCE);
 
 // Each kind's own construct call.
 template <class T>

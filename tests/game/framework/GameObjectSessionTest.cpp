@@ -36,7 +36,7 @@ public:
 };
 
 OQA_IMPLEMENT_CLASS_ID(Craft, 0x5eed2310, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Craft))
-OQA_RPC(CraftConstructRPC, Craft, local_construct, 0x5eed2311, RPC::RUNS_EVERYWHERE);
+OQA_RPC(CraftConstructRPC, Craft, local_construct, 0x5eed2311, RPC::RUNS_EVERYWHERE | RPC::ONCE);
 
 void Craft::construct() { CraftConstructRPC(this).call(); }
 

@@ -49,7 +49,7 @@ public:
 };
 
 OQA_IMPLEMENT_CLASS_ID(Body, 0x5eed2320, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Body))
-OQA_RPC(BodyConstructRPC, Body, local_construct, 0x5eed2321, RPC::RUNS_EVERYWHERE, float);
+OQA_RPC(BodyConstructRPC, Body, local_construct, 0x5eed2321, RPC::RUNS_EVERYWHERE | RPC::ONCE, float);
 
 void Body::construct(float r) { BodyConstructRPC(this, r).call(); }
 

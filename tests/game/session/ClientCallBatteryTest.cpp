@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -236,10 +235,7 @@ TEST(ClientCallBattery, PauseAndResumeEveryFrame) {
                 FinishOverlayRPC::send(clientRoot, overlay->objectUID);
             }
         });
-        const auto started = std::chrono::steady_clock::now();
-        rig.step();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-        row.longestFrame = std::max(row.longestFrame, took.count());
+        row.longestFrame = std::max(row.longestFrame, frameSecondsOf([&] { rig.step(); }));
     }
     row.attackSeconds = frames * rig.frameLength;
     row.logBytes = rig.readLog().size() - logBefore;

@@ -8,11 +8,13 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/net/NetRole.h"
+#include "game/attachments/SatelliteDock.h"
 #include "game/controller/GameController.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/framework/PlayerInfoRPCs.h"
 #include "game/overlays/PauseOverlay.h"
 #include "game/player/PlayerObject.h"
+#include "game/player/PlayerObjectRPCs.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
 #include "support/GameRig.h"
@@ -91,7 +93,7 @@ TEST(HostileHost, SpawnFloodsEndTheGameWithinTheCaps) {
 }
 
 // Ships also come from remote calls: every construct call of a player record
-// makes a new one on every peer.
+// makes a new one on every peer. A repeat of it ends the game.
 TEST(HostileHost, ConstructCallsMakeNoFifthShip) {
     GameRig rig;
     ASSERT_EQ(registeredOf<PlayerInfo>(rig.client), 1);
@@ -105,9 +107,53 @@ TEST(HostileHost, ConstructCallsMakeNoFifthShip) {
     });
     rig.step(3);
     EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_MALFORMED);
-    EXPECT_NE(rig.readLog().find("Leaving the game: malformed packet from the server (Too many objects of class "
-                                 "_62d4dd84 (at most 4).)."),
+    EXPECT_NE(rig.readLog().find("Leaving the game: malformed packet from the server (Remote call _f61b8701 "
+                                 "repeated on one object.)."),
               std::string::npos)
         << rig.readLog();
-    EXPECT_EQ(registeredOf<PlayerObject>(rig.client), 4);
+    EXPECT_EQ(registeredOf<PlayerObject>(rig.client), 1);
+}
+
+// A construct call builds an object's parts on every peer (a player
+// record's makes its ship, a ship's its docks and super weapon). A host that
+// repeats one on an object it already built ends the game at the first
+// repeat, and the client builds nothing again.
+TEST(HostileHost, ARepeatedConstructCallEndsTheGameAndBuildsNothingAgain) {
+    struct Case {
+        const char* name;
+        int repeats;
+    };
+    const Case cases[] = {{"one repeat", 1}, {"a flood of repeats", 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRig rig;
+        ASSERT_EQ(registeredOf<PlayerInfo>(rig.client), 1);
+        PlayerInfo* record = nullptr;
+        PlayerObject* ship = nullptr;
+        for (const auto& entry : rig.server->objectMap) {
+            if (!record) record = dynamic_cast<PlayerInfo*>(entry.second);
+            if (!ship) ship = dynamic_cast<PlayerObject*>(entry.second);
+        }
+        ASSERT_NE(record, nullptr);
+        ASSERT_NE(ship, nullptr);
+        const int ships = registeredOf<PlayerObject>(rig.client);
+        const int docks = registeredOf<SatelliteDock>(rig.client);
+        ASSERT_EQ(ships, 1);
+        ASSERT_EQ(docks, 6);
+        // The calls as a hostile host writes them, each on the ship the
+        // client has.
+        Packet payload(PACKET_NETWORK);
+        for (int i = 0; i < c.repeats; ++i) {
+            PlayerObjectConstructRPC call(ship, record);
+            rig.server->queueRPC(&call, &payload);
+        }
+        RolePair::deliver(payload, rig.client);
+        EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_MALFORMED);
+        EXPECT_NE(rig.readLog().find("Leaving the game: malformed packet from the server (Remote call _40a3bdec "
+                                     "repeated on one object.)."),
+                  std::string::npos)
+            << rig.readLog();
+        EXPECT_EQ(registeredOf<PlayerObject>(rig.client), 1);
+        EXPECT_EQ(registeredOf<SatelliteDock>(rig.client), 6);
+    }
 }

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +25,7 @@
 #include "game/session/GameServer.h"
 #include "support/BatteryRow.h"
 #include "support/ChildProcess.h"
-#include "support/DropCountingServer.h"
+#include "support/GameRig.h"
 #include "support/RegisteredCalls.h"
 #include "support/RolePair.h"
 
@@ -48,35 +47,30 @@ RuntimeClass* makerOf(RuntimeClass* target) {
     return nullptr;
 }
 
-// A client joined to a server that writes what the test tells it.
+// A client joined to a server that writes what the test tells it, with a
+// stand-in for every resource of the data set, so that each call's handler
+// runs as in the program.
 struct HostileServerGame {
-    RolePair pair{DropCountingServer::loggedPairOptions()};
-    // The texts that handlers show, as in the program.
-    Language language;
+    GameRig rig;
     bool bJoined = join();
 
     bool join() {
-        language.setLanguage(0);
-        pair.engine.pLanguage = &language;
-        return pair.join();
+        rig.addDataSetStubs();
+        return rig.client && rig.stepUntilJoined(rig.client);
     }
-    ~HostileServerGame() { pair.engine.pLanguage = nullptr; }
 
-    GameClient* client() const { return pair.client; }
-    size_t logSize() const { return pair.readLog().size(); }
+    GameClient* client() const { return rig.client; }
+    size_t logSize() const { return rig.readLog().size(); }
 
-    // The client takes the payload; the wall-clock seconds it took.
+    // The client takes the payload; the processor seconds it took.
     double deliver(const Packet& payload) {
-        const auto started = std::chrono::steady_clock::now();
-        RolePair::deliver(payload, pair.client);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-        return took.count();
+        return frameSecondsOf([&] { RolePair::deliver(payload, rig.client); });
     }
 
     // An object of the class on the client, made by a spawn where there is
     // none; its UID, 0 when the client has none and took no spawn.
     uint32_t targetFor(RuntimeClass* target) {
-        if (const uint32_t uid = RegisteredCalls::objectOf(*pair.client, target)) return uid;
+        if (const uint32_t uid = RegisteredCalls::objectOf(*rig.client, target)) return uid;
         RuntimeClass* maker = makerOf(target);
         if (!maker) return 0;
         Packet spawn(PACKET_NETWORK, 64);
@@ -86,11 +80,11 @@ struct HostileServerGame {
         uint32_t uid = kMadeTargetUID;
         spawn.doUInt(&uid);
         deliver(spawn);
-        if (pair.client->exitReason != NetRole::EXIT_NONE) {
-            pair.client->exitReason = NetRole::EXIT_NONE;
+        if (rig.client->exitReason != NetRole::EXIT_NONE) {
+            rig.client->exitReason = NetRole::EXIT_NONE;
             return 0;
         }
-        return RegisteredCalls::objectOf(*pair.client, target);
+        return RegisteredCalls::objectOf(*rig.client, target);
     }
 };
 
@@ -180,6 +174,8 @@ void runCallRows(const RegisteredCall& call) {
         const std::vector<uint8_t> flood = payloadOf(*game.client(), call, target, CallFault{}, kFloodPayloadSize);
         if (!flood.empty()) {
             BatteryRow row{call.name() + ", flooded by the server"};
+            // A construct call's copies on one object: the second is malformed.
+            if (call.bOnce) row.expectedDrop = BatteryRow::DROPPED;
             run(row, flood, kFloodPayloads);
         }
     }
@@ -188,10 +184,11 @@ void runCallRows(const RegisteredCall& call) {
 
 // Every call that runs on clients whose index in the registry's list is
 // part modulo parts, each in a child process of its own: what a call's
-// handler does to a client of this bare rig ends only that child. The rig
-// has no data set: a handler that asks for a resource of it ends the child
-// with a fatal error, which is the rig's, not the client's, and is counted;
-// any other end is a row that missed its bar.
+// handler does to a client of this rig ends only that child. The rig's
+// stand-ins are not the whole data set: a handler that asks for a resource
+// they lack ends the child with a fatal error, which is the rig's, not the
+// client's, and is counted with the resource's name; any other end is a row
+// that missed its bar.
 void runServerCalls(int part, int parts) {
     std::vector<RegisteredCall> calls;
     for (const RegisteredCall& call : RegisteredCalls::all())
@@ -235,7 +232,9 @@ void runServerCalls(int part, int parts) {
             at = after;
             if (!bLast || child.exitStatus == 0) continue;
             if (output.find("Error: Could not find resource") != std::string::npos) {
-                needData += " " + call.name();
+                // With the resource's name, up to the line's end.
+                const size_t named = output.find("Could not find resource");
+                needData += " " + call.name() + " [" + output.substr(named, output.find('\n', named) - named) + "]";
                 continue;
             }
             // A crash or another fatal error: the end of what the child wrote.
@@ -253,7 +252,7 @@ void runServerCalls(int part, int parts) {
     }
     std::printf("[ battery  ] %d of %zu calls a server sends, %d rows, %d missed a bar\n"
                 "[ battery  ] without a target:%s\n"
-                "[ battery  ] ended on a resource of the data set, which the rig has not:%s\n",
+                "[ battery  ] ended on a resource the rig's stand-ins lack:%s\n",
                 ran, calls.size(), rows, missed, untargeted.c_str(), needData.c_str());
 }
 

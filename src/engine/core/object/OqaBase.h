@@ -3,6 +3,7 @@
 // of the object tree that owns its children, a replicated object and a small
 // state machine.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/object/OwnerLink.h"
@@ -37,6 +38,8 @@ public:
     OwnerLink ownerLink{this};
     // The tally that was open when the object was made; NULL: none.
     ObjectTally* tally = nullptr;
+    // The once-only calls (RPC::ONCE) that have run on it here.
+    std::vector<const RuntimeClass*> onceCallsTaken;
 
     // Needs the engine: the object enters its allObjectsList and is charged
     // to the open tally.

@@ -18,15 +18,30 @@ void StateBase::updateState(double, double delta) {
     }
 }
 
+namespace {
+
+// Changes running at once, one inside another, on this thread.
+thread_local int immediateChanges = 0;
+
+}  // namespace
+
 void StateBase::gotoState(int32_t newState, bool force, double delay) {
     if (stateGoto == newState && !force) return;
     stateGoto = newState;
     stateLeft = delay;
-    if (delay <= 0) {
-        state = newState;
-        timeInState = 0;
-        onStateTimeout();
+    if (delay > 0) return;
+    // States that go on to another at once in a cycle (an object a peer
+    // left without its timings) would never return: past the bound, the
+    // change takes effect at the next update.
+    if (immediateChanges >= MAXIMMEDIATECHANGES) {
+        stateLeft = 1e-9;
+        return;
     }
+    ++immediateChanges;
+    state = newState;
+    timeInState = 0;
+    onStateTimeout();
+    --immediateChanges;
 }
 
 void StateBase::serializeState(Packet& packet) {

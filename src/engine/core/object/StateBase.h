@@ -26,8 +26,12 @@ public:
     virtual void addPropertiesTo(PropertyContainer* container);
 
     // Goes to the state now (delay 0 or less) or after the delay. Without
-    // force, a state that is already the target is left alone.
+    // force, a state that is already the target is left alone. A change
+    // made at once from within MAXIMMEDIATECHANGES nested ones (states that
+    // go on to another at once, in a cycle) waits for the next update.
     void gotoState(int32_t newState, bool force = false, double delay = 0);
+    // Changes made at once, one inside another, before the next waits.
+    static constexpr int MAXIMMEDIATECHANGES = 64;
     // Records the target only.
     void setGotoState(int32_t newState) { stateGoto = newState; }
     // state and stateGoto as signed integers, then timeInState as a half

@@ -1,5 +1,7 @@
 #include "engine/core/rpc/RPC.h"
 
+#include <algorithm>
+
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/OqaBase.h"
@@ -16,6 +18,7 @@ RPC::RPC(int flags)
       bCallableFromClient((flags & CALLABLE_FROM_CLIENT) != 0),
       bOwnerOnly((flags & OWNER_ONLY) != 0),
       bPlayersOnly((flags & PLAYERS_ONLY) != 0),
+      bOnce((flags & ONCE) != 0),
       maxPerSecond(flags >> PERSECONDSHIFT) {}
 
 bool RPC::netSerializeTarget(Packet& packet) {
@@ -89,6 +92,12 @@ void RPC::executeLocally() {
     bSavedExecutesOnClient = role->bExecutesOnClient;
     role->bExecutesOnServer = onServer;
     role->bExecutesOnClient = onClient;
+    // Whichever way it came (a peer's packet, a call nested in another, this
+    // program's own code), the object has had it: a peer's repeat is refused.
+    if (bOnce && target) {
+        std::vector<const RuntimeClass*>& taken = target->onceCallsTaken;
+        if (std::find(taken.begin(), taken.end(), getRuntimeClass()) == taken.end()) taken.push_back(getRuntimeClass());
+    }
     execute();
     role->bExecutesOnServer = bSavedExecutesOnServer;
     role->bExecutesOnClient = bSavedExecutesOnClient;

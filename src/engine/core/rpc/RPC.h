@@ -39,6 +39,10 @@ public:
         // Of a client's calls, the server takes only those of a connection
         // with a player in the game (the role says which has one).
         PLAYERS_ONLY = 16,
+        // Runs once an object (a construct call): a peer's call of it on an
+        // object that has had it here makes its payload malformed, so that
+        // a few bytes repeated cannot build an object's parts again and again.
+        ONCE = 32,
         // The bits above PERSECONDSHIFT: how many of the call one sender may
         // make a second (perSecond); 0: no bound.
         PERSECONDSHIFT = 8,
@@ -55,6 +59,8 @@ public:
     // sender may make a second (0: no bound).
     bool bOwnerOnly;
     bool bPlayersOnly;
+    // ONCE: kept for calls from peers, server's and clients' alike.
+    bool bOnce;
     int32_t maxPerSecond;
     // The datagram the call came in while a role executes it; NULL for a
     // call of this program's own code. Handlers that take a ReceivedPacket*

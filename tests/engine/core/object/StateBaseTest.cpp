@@ -90,3 +90,27 @@ TEST(StateBase, ChangesAndTimeInState) {
         for (double t : r.hookTimes) EXPECT_EQ(t, 0);
     }
 }
+
+// Two states that each go on to the other at once, as an object whose delays
+// a peer left at zero: a change returns after 64 nested ones, and the cycle
+// goes on at the next update: the change left waiting and 64 nested in it.
+TEST(StateBase, ACycleOfImmediateChangesReturns) {
+    struct Flipper : StateBase {
+        int changes = 0;
+        void onStateTimeout() override {
+            ++changes;
+            gotoState(state == 1 ? 2 : 1);
+        }
+    };
+    Flipper f;
+    f.gotoState(1);
+    EXPECT_EQ(f.changes, 64);
+    EXPECT_GT(f.stateLeft, 0.0);
+    f.updateState(0, 0.02);
+    EXPECT_EQ(f.changes, 129);
+    // A delayed change after it works as ever.
+    Recorder r;
+    r.gotoState(3, false, 0.5);
+    r.updateState(0, 0.5);
+    EXPECT_EQ(r.hookStates, std::vector<int32_t>{3});
+}
