@@ -71,12 +71,7 @@ const std::vector<ExpectedBatteryFailure>& expectedBatteryFailures() {
     // build can take more than half a second of processor time to make.
     static const char* const kMakesObjects =
         "a payload of these calls makes objects by the hundred, which can hold the client's frame past half a second";
-    // The level editor's screen, which a hostile server can make a client
-    // hold: each call lays out the editor's list of classes again.
-    static const char* const kEditorList =
-        "each call lays out the level editor's class list again, on an editor screen a hostile server made";
     static const std::vector<ExpectedBatteryFailure> rows = {
-        {"_378fed7a (_a84115c7::showClassConstructors), flooded by the server", kEditorList},
         {"_80e0e2a4 (_1e462989::local_attack), flooded by the server", kMakesObjects},
         {"_9928929f (_e19c90a0::local_bounce), flooded by the server", kMakesObjects},
         {"_ba2497cf (_65229cc6::local_applyEditorSettings), flooded by the server", kFirstLinesLong},

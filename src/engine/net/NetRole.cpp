@@ -52,6 +52,8 @@ const wchar_t* commandName(RoleCommand code) {
 
 // Why a registration past a class's limit is refused.
 std::wstring classLimitReason(const RuntimeClass* full) {
+    if (full->maxPeerInstances == RuntimeClass::NOPEERINSTANCES)
+        return formatString(L"Class %s is not made by a peer.", full->name.c_str());
     return formatString(L"Too many objects of class %s (at most %d).", full->name.c_str(), full->maxPeerInstances);
 }
 
@@ -222,6 +224,7 @@ bool NetRole::checkObjectCap(Packet* packet) {
 
 const RuntimeClass* NetRole::findFullClass(const RuntimeClass* record) const {
     for (const RuntimeClass* r = record; r; r = r->parentClass) {
+        if (r->maxPeerInstances == RuntimeClass::NOPEERINSTANCES) return r;
         if (r->maxPeerInstances <= 0) continue;
         auto found = limitedInstances.find(r);
         if (found != limitedInstances.end() && found->second >= r->maxPeerInstances) return r;

@@ -46,6 +46,8 @@
 #include "menu/ContextManager.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(ContextEditor, 0xa84115c7u, OQA_PARENT(Context), OQA_LINK_FACTORY(ContextEditor))
+// The level editor's screen is this machine's own: a peer makes none.
+OQA_NO_PEER_INSTANCES(ContextEditor);
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "engine/net/NetRole.h"
 #include "game/attachments/SatelliteDock.h"
 #include "game/controller/GameController.h"
+#include "game/editor/ContextEditor.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/framework/PlayerInfoRPCs.h"
 #include "game/overlays/PauseOverlay.h"
@@ -74,6 +75,7 @@ TEST(HostileHost, SpawnFloodsEndTheGameWithinTheCaps) {
         {"ships", &PlayerObject::classRecord, 4, "Too many objects of class _62d4dd84 (at most 4)."},
         {"player records", &PlayerInfo::classRecord, 4, "Too many objects of class _42d74159 (at most 4)."},
         {"controllers", &GameController::classRecord, 1, "Too many objects of class _ff6c9f1e (at most 1)."},
+        {"level editor screens", &ContextEditor::classRecord, 0, "Class _a84115c7 is not made by a peer."},
         // The costliest spawn without a limit of its own: 10 objects.
         {"pause overlays", &PauseOverlay::classRecord, 5000, "More than 50000 objects."},
     };

@@ -19,8 +19,9 @@ public:
     RuntimeClass* parentClass;
     // Registered instances of the class and its subclasses that a peer may
     // make this machine hold at once (OQA_LIMIT_PEER_INSTANCES); 0: no limit
-    // of its own.
+    // of its own; NOPEERINSTANCES: none (OQA_NO_PEER_INSTANCES).
     int32_t maxPeerInstances = 0;
+    static constexpr int32_t NOPEERINSTANCES = -1;
 
     // A root class passes its own record as the parent.
     RuntimeClass(const wchar_t* name, uint32_t classID, RuntimeClass* parent, Factory factory);
@@ -77,6 +78,8 @@ public:                              \
 // class a peer may make this machine hold (see RuntimeClass::maxPeerInstances).
 #define OQA_LIMIT_PEER_INSTANCES(Cls, Limit) \
     static const int32_t Cls##PeerInstanceLimit = (Cls::classRecord.maxPeerInstances = (Limit))
+// Declares a class this machine's own, of which a peer may make none.
+#define OQA_NO_PEER_INSTANCES(Cls) OQA_LIMIT_PEER_INSTANCES(Cls, RuntimeClass::NOPEERINSTANCES)
 
 // A root class names itself as its parent.
 #define OQA_ROOT(Cls) (&Cls::classRecord)
