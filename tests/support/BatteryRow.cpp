@@ -65,15 +65,7 @@ const std::vector<ExpectedBatteryFailure>& expectedBatteryFailures() {
     // a little, and a minute's flood stays far below it.
     static const char* const kFirstLinesLong =
         "the limiter's first datagrams of long lines, written once, pass one second's share of the bar";
-    // Calls that make objects as the game makes them (a boss's attack its
-    // minions, a rock's bounce its chunks): a payload full of them makes
-    // hundreds to thousands, within the peer's object cap, which a sanitized
-    // build can take more than half a second of processor time to make.
-    static const char* const kMakesObjects =
-        "a payload of these calls makes objects by the hundred, which can hold the client's frame past half a second";
     static const std::vector<ExpectedBatteryFailure> rows = {
-        {"_80e0e2a4 (_1e462989::local_attack), flooded by the server", kMakesObjects},
-        {"_9928929f (_e19c90a0::local_bounce), flooded by the server", kMakesObjects},
         {"_ba2497cf (_65229cc6::local_applyEditorSettings), flooded by the server", kFirstLinesLong},
     };
     return rows;

@@ -41,6 +41,7 @@ std::vector<RegisteredCall> RegisteredCalls::all() {
         call.bRunsOnClients = made->bRunsOnClients;
         call.bCallableFromClient = made->bCallableFromClient;
         call.bOnce = made->bOnce;
+        call.bOnceAPayload = made->bOnceAPayload;
         call.target = made->getTargetClass();
         call.arguments = made->getArgumentForms();
         calls.push_back(std::move(call));

@@ -21,6 +21,9 @@ struct RegisteredCall {
     bool bCallableFromClient = false;
     // Runs once an object: a peer's repeat is malformed.
     bool bOnce = false;
+    // Made at most once an object a payload: a peer's repeat in one payload
+    // is malformed.
+    bool bOnceAPayload = false;
     RuntimeClass* target = nullptr;
     std::vector<RPCArgumentForm> arguments;
 

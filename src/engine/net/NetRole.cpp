@@ -580,6 +580,13 @@ bool NetRole::executeCall(ReceivedPacket& from) {
             return false;
         }
     }
+    // The calls that make objects, as the game makes them at most once an
+    // object a tick: a repeat in one payload is no game's.
+    if (from.isFromPeer() && call->bOnceAPayload && !from.takeOnceAPayload(call->target, record)) {
+        failPacket(packet,
+                   formatString(L"Remote call %s repeated on one object in one payload.", record->name.c_str()));
+        return false;
+    }
     call->received = &from;
     call->executeLocally();
     // A handler may have refused the command (refuseCommand).

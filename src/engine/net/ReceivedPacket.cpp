@@ -46,3 +46,7 @@ bool ReceivedPacket::logsPayloadLine() {
 void ReceivedPacket::payloadLine(ReceivedPacket* from, const wchar_t* function, const std::wstring& message) {
     if (logsPayloadLine(from)) NetRole::consoleLine(function, message);
 }
+
+bool ReceivedPacket::takeOnceAPayload(const OqaBase* target, const RuntimeClass* record) {
+    return onceAPayloadTaken.insert(CallOnObject{target, record}).second;
+}

@@ -19,14 +19,20 @@
 //   whole; the source's share alone holds them.
 // This program's own packets (a recording, a saved state, a call its own
 // code made) have no limiter and write every line.
+//
+// It also keeps which calls made once an object a payload
+// (RPC::ONCE_A_PAYLOAD) the payload has carried, and on what.
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "platform/NetAddress.h"
 
 class DatagramLogLimiter;
 class Node;
+class OqaBase;
 class Packet;
+class RuntimeClass;
 
 class ReceivedPacket {
 public:
@@ -74,6 +80,10 @@ public:
     // Payload lines counted past the budget so far.
     int32_t getHeldLines() const { return held; }
 
+    // Whether a call of the record (RPC::ONCE_A_PAYLOAD) on the target is
+    // the first of this payload; marks it taken.
+    bool takeOnceAPayload(const OqaBase* target, const RuntimeClass* record);
+
 private:
     enum Verdict : int8_t { UNASKED, WRITES, HELDBACK };
 
@@ -88,4 +98,16 @@ private:
     Verdict verdict;
     int32_t written = 0;
     int32_t held = 0;
+    // The target and record of each ONCE_A_PAYLOAD call taken.
+    struct CallOnObject {
+        const OqaBase* target;
+        const RuntimeClass* record;
+        bool operator==(const CallOnObject& other) const { return target == other.target && record == other.record; }
+    };
+    struct CallOnObjectHash {
+        size_t operator()(const CallOnObject& c) const {
+            return std::hash<const void*>()(c.target) * 31u ^ std::hash<const void*>()(c.record);
+        }
+    };
+    std::unordered_set<CallOnObject, CallOnObjectHash> onceAPayloadTaken;
 };

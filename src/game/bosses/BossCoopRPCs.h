@@ -22,5 +22,5 @@ OQA_RPC_CALL_NAMED(BossCoopOnDamageTakenRPC, BossCoop, onDamageTaken, RPC::RUNS_
 OQA_RPC_NAMED(BossCoopOnDeathRPC, BossCoop, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC(BossCoopAConstructRPC, BossCoopA, local_construct, OQA_RPC_NAME_ID(BossCoopA, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 // (position, kind).
-OQA_RPC_NAMED(BossCoopAAttackRPC, BossCoopA, attack, RPC::RUNS_EVERYWHERE, Vector, int32_t);
+OQA_RPC_NAMED(BossCoopAAttackRPC, BossCoopA, attack, RPC::RUNS_EVERYWHERE | RPC::ONCE_A_PAYLOAD, Vector, int32_t);
 OQA_RPC_NAMED(BossCoopAOnStateChangeRPC, BossCoopA, onStateChange, RPC::RUNS_EVERYWHERE);

@@ -17,5 +17,5 @@ OQA_RPC_CALL_NAMED(IceRockConstructRPC, IceRock, construct, RPC::RUNS_EVERYWHERE
                        r->local_construct(size, where, where.z, speed, heading);
                    }),
                    int32_t, Vector, float, float);
-OQA_RPC_NAMED(IceRockBounceRPC, IceRock, bounce, RPC::RUNS_EVERYWHERE, Vector, Vector, float);
+OQA_RPC_NAMED(IceRockBounceRPC, IceRock, bounce, RPC::RUNS_EVERYWHERE | RPC::ONCE_A_PAYLOAD, Vector, Vector, float);
 OQA_RPC_NAMED(IceRockOnDeathRPC, IceRock, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

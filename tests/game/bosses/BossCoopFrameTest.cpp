@@ -92,9 +92,11 @@ TEST(BossCoopFrame, MidSquashAmongItsChicksAndChickens) {
     // Two bursts of chicks and a release of chickens, flown out for 0.4 s,
     // then one frame to wobble 0.875.
     rig.onServer([&] {
-        coop->attack(BossCoopA::ATTACK_CHICKS, coop->position);
-        coop->attack(BossCoopA::ATTACK_CHICKS, coop->position);
-        coop->attack(BossCoopA::ATTACK_CHICKENS, coop->position);
+        // A payload each, as the game's attacks come ticks apart.
+        for (int32_t kind : {BossCoopA::ATTACK_CHICKS, BossCoopA::ATTACK_CHICKS, BossCoopA::ATTACK_CHICKENS}) {
+            coop->attack(kind, coop->position);
+            rig.server->flushOutgoing();
+        }
     });
     rig.frameLength = 0.05;
     rig.step(8);

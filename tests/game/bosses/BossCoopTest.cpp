@@ -62,6 +62,15 @@ Move* coopFirstMove(Enemy* minion, NavCommand** then = nullptr) {
     return dynamic_cast<Move*>(static_cast<OqaBase*>(nav->firstChild));
 }
 
+// An attack of the server's boss, sent to the client in a payload of its
+// own, as the game's attacks come ticks apart (a second on one boss in one
+// payload is malformed); the client still takes all of a step's payloads in
+// one frame.
+void attackInAPayloadOfItsOwn(CoopFight& f, int32_t kind) {
+    f.server->attack(kind, f.server->position);
+    f.wave.server->flushOutgoing();
+}
+
 Vector coopKnot(NavGotoBezier* move, int32_t index, Vector* control) {
     Vector at;
     move->path.getKnot(index, &at, control);
@@ -181,7 +190,7 @@ TEST(BossCoop, WhatEachAttackMakes) {
     // left they burst out; 150 a second, easing 2, then removed.
     int32_t mark = f.wave.server->nextObjectUID - 1;
     for (int burst = 0; burst < 10; ++burst)
-        f.wave.onServer([&] { f.server->attack(BossCoopA::ATTACK_CHICKS, f.server->position); });
+        f.wave.onServer([&] { attackInAPayloadOfItsOwn(f, BossCoopA::ATTACK_CHICKS); });
     f.wave.step(1);
     // (One playback of it at a time.)
     EXPECT_EQ(f.wave.soundStarts(spawn), 1);
@@ -232,7 +241,7 @@ TEST(BossCoop, WhatEachAttackMakes) {
     // between pi/4 and 3pi/4 from the centre, then removed.
     mark = f.wave.server->nextObjectUID - 1;
     for (int release = 0; release < 10; ++release)
-        f.wave.onServer([&] { f.server->attack(BossCoopA::ATTACK_CHICKENS, f.server->position); });
+        f.wave.onServer([&] { attackInAPayloadOfItsOwn(f, BossCoopA::ATTACK_CHICKENS); });
     f.wave.step(1);
     // Restarted by the chickens.
     EXPECT_FLOAT_EQ(f.client->wobble, 0.9f);
@@ -287,7 +296,7 @@ TEST(BossCoop, WhatEachAttackMakes) {
     mark = f.wave.server->nextObjectUID - 1;
     const size_t flashesBefore = CoopFight::inLayer<FadingFlash>(f.wave.client, LAYER_EFFECTS_FRONT).size();
     for (int launch = 0; launch < 10; ++launch)
-        f.wave.onServer([&] { f.server->attack(BossCoopA::ATTACK_FIREWORKS, f.server->position); });
+        f.wave.onServer([&] { attackInAPayloadOfItsOwn(f, BossCoopA::ATTACK_FIREWORKS); });
     f.wave.step(1);
     // Not restarted by the fireworks.
     EXPECT_FLOAT_EQ(f.client->wobble, 0.8f);
@@ -488,7 +497,7 @@ TEST(BossCoop, DeathTakesTheBroodAndTheBullets) {
     f.wave.onServer([&] {
         for (int32_t kind : {BossCoopA::ATTACK_CHICKS, BossCoopA::ATTACK_CHICKENS, BossCoopA::ATTACK_FIREWORKS,
                              BossCoopA::ATTACK_FORCE_FIELD})
-            f.server->attack(kind, f.server->position);
+            attackInAPayloadOfItsOwn(f, kind);
     });
     f.wave.step(1);
     EXPECT_EQ(coopBrood(f.client), 10);
@@ -603,7 +612,11 @@ TEST(BossCoop, HostileHostOnAClient) {
         auto* body = static_cast<BossCoop*>(bare);
         if (auto* fight = dynamic_cast<BossCoopA*>(bare)) {
             f.wave.onServer([&] {
-                for (int32_t kind = 0; kind < 4; ++kind) fight->attack(kind, Vector());
+                // A payload each, as the game's attacks come ticks apart.
+                for (int32_t kind = 0; kind < 4; ++kind) {
+                    fight->attack(kind, Vector());
+                    f.wave.server->flushOutgoing();
+                }
             });
             f.wave.step(2);
         }

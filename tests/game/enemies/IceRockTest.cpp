@@ -1,10 +1,12 @@
 // Ice rocks on a server and a client: size table, splits when shot, breaks
-// on the terrain, leaving the field, and the minion's kind.
+// on the terrain, leaving the field, the minion's kind, and a break a
+// server repeats on one rock in one payload.
 #include "game/enemies/IceRock.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "IceRig.h"
@@ -12,6 +14,7 @@
 #include "engine/gfx/Texture.h"
 #include "game/collectibles/CollectibleFloatingCoin.h"
 #include "game/enemies/IceRockMinion.h"
+#include "game/enemies/IceRockRPCs.h"
 #include "game/level/EditorTerrain.h"
 #include "game/session/GameClient.h"
 #include "game/framework/ResourceLookup.h"
@@ -274,5 +277,51 @@ TEST(IceRock, LeavesTheFieldOnlyMovingAway) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(r.rig.server->lookupObject(uids[i]) == nullptr, cases[i].bRemoved);
         EXPECT_EQ(r.rig.client->lookupObject(uids[i]) == nullptr, cases[i].bRemoved);
+    }
+}
+
+// A rock breaks once: a server's payload that breaks one rock twice is no
+// game's, and would make chunks by the thousand for a few bytes a copy. The
+// client leaves the game at the repeat, with one break's chunks made; one
+// break each of two rocks in one payload is a game's.
+TEST(IceRock, ABreakRepeatedOnOneRockInOnePayloadEndsTheClientsGame) {
+    struct Case {
+        const char* name;
+        bool bSameRock;
+    };
+    const Case cases[] = {{"two rocks, one break each", false}, {"one rock broken twice", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IceRig r;
+        IceRock* first = r.rock(2, Vector(-100.0f, 100.0f), 0.0f, 0.0f);
+        IceRock* second = r.rock(2, Vector(100.0f, 100.0f), 0.0f, 0.0f);
+        r.rig.step(2);
+        ASSERT_EQ(IceRig::liveIn<IceRock>(r.rig.client, LAYER_ENEMIES).size(), 2u);
+        // Both breaks leave in the server's next payload.
+        r.rig.onServer([&] {
+            const Vector falling(0.0f, -200.0f, 0.0f);
+            IceRockBounceRPC::send(first, first->position, falling, HALF_PI);
+            IceRock* again = c.bSameRock ? first : second;
+            IceRockBounceRPC::send(again, again->position, falling, HALF_PI);
+        });
+        r.rig.step(2);
+        int chunks = 0;
+        for (IceRock* rock : IceRig::liveIn<IceRock>(r.rig.client, LAYER_ENEMIES))
+            if (rock->chunkSize == 1) ++chunks;
+        const bool bLeft = r.rig.readLog().find("Leaving the game: malformed packet from the server (Remote call "
+                                                "_9928929f repeated on one object in one payload.).") !=
+                           std::string::npos;
+        if (c.bSameRock) {
+            EXPECT_EQ(r.rig.client->exitReason, NetRole::EXIT_MALFORMED);
+            EXPECT_TRUE(bLeft) << r.rig.readLog();
+            EXPECT_GE(chunks, 2);
+            EXPECT_LE(chunks, 3);
+        } else {
+            EXPECT_EQ(r.rig.client->exitReason, NetRole::EXIT_NONE);
+            EXPECT_FALSE(bLeft);
+            EXPECT_GE(chunks, 4);
+            EXPECT_LE(chunks, 6);
+            EXPECT_TRUE(r.rig.inLockStep(false));
+        }
     }
 }

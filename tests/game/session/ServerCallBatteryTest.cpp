@@ -174,8 +174,9 @@ void runCallRows(const RegisteredCall& call) {
         const std::vector<uint8_t> flood = payloadOf(*game.client(), call, target, CallFault{}, kFloodPayloadSize);
         if (!flood.empty()) {
             BatteryRow row{call.name() + ", flooded by the server"};
-            // A construct call's copies on one object: the second is malformed.
-            if (call.bOnce) row.expectedDrop = BatteryRow::DROPPED;
+            // Copies on one object of a construct call, or of a call made
+            // once an object a payload: the second is malformed.
+            if (call.bOnce || call.bOnceAPayload) row.expectedDrop = BatteryRow::DROPPED;
             run(row, flood, kFloodPayloads);
         }
     }

@@ -19,6 +19,7 @@ RPC::RPC(int flags)
       bOwnerOnly((flags & OWNER_ONLY) != 0),
       bPlayersOnly((flags & PLAYERS_ONLY) != 0),
       bOnce((flags & ONCE) != 0),
+      bOnceAPayload((flags & ONCE_A_PAYLOAD) != 0),
       maxPerSecond(flags >> PERSECONDSHIFT) {}
 
 bool RPC::netSerializeTarget(Packet& packet) {

@@ -43,6 +43,11 @@ public:
         // object that has had it here makes its payload malformed, so that
         // a few bytes repeated cannot build an object's parts again and again.
         ONCE = 32,
+        // Made at most once an object a network tick, and each makes objects
+        // (a boss's attack, a rock's break): a peer's payload that carries it
+        // twice on one object is malformed, so that a payload of a few bytes
+        // repeated cannot make objects by the thousand.
+        ONCE_A_PAYLOAD = 64,
         // The bits above PERSECONDSHIFT: how many of the call one sender may
         // make a second (perSecond); 0: no bound.
         PERSECONDSHIFT = 8,
@@ -59,8 +64,10 @@ public:
     // sender may make a second (0: no bound).
     bool bOwnerOnly;
     bool bPlayersOnly;
-    // ONCE: kept for calls from peers, server's and clients' alike.
+    // ONCE and ONCE_A_PAYLOAD: kept for calls from peers, server's and
+    // clients' alike.
     bool bOnce;
+    bool bOnceAPayload;
     int32_t maxPerSecond;
     // The datagram the call came in while a role executes it; NULL for a
     // call of this program's own code. Handlers that take a ReceivedPacket*

@@ -122,8 +122,8 @@ struct RPCReceivedArgument {
 // One remote-call record: class name, owner class, handler (a member of the
 // owner), class ID, flags (where it runs: RPC::RUNS_ON_SERVER,
 // RUNS_ON_CLIENTS, RUNS_EVERYWHERE; who may make it: CALLABLE_FROM_CLIENT,
-// OWNER_ONLY, PLAYERS_ONLY; how often: RPC::perSecond(n), RPC::ONCE), then the argument
-// types.
+// OWNER_ONLY, PLAYERS_ONLY; how often: RPC::perSecond(n), RPC::ONCE,
+// RPC::ONCE_A_PAYLOAD), then the argument types.
 #define OQA_RPC(Cls, Owner, Handler, ID, Flags, ...)                                                     \
     class Cls final : public RPCRecord<Cls, Owner, (Flags)__VA_OPT__(, ) __VA_ARGS__> {                 \
     public:                                                                                              \
