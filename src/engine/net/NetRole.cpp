@@ -39,6 +39,8 @@ constexpr double kMaxMissedTicks = 100;
 const wchar_t* const kDiverged = L"inconsistent with this peer's world";
 // Seconds after which a quiet sender's call counts are forgotten.
 constexpr double kSenderPaceForget = 30.0;
+// Senders' counts of objects made kept before the finished ones go.
+constexpr size_t kMadeSendersKept = 16;
 
 const wchar_t* commandName(RoleCommand code) {
     switch (code) {
@@ -220,6 +222,18 @@ bool NetRole::checkObjectCap(Packet* packet) {
     if (packetObjects.getLive() <= getObjectCap()) return true;
     failPacket(packet, formatString(L"More than %d objects.", OQA->maxPeerObjects));
     return false;
+}
+
+int64_t NetRole::getMadeCap() { return 2 * getObjectCap(); }
+
+NetRole::MadeInSecond& NetRole::madeInSecondOf(const ReceivedPacket& from) {
+    // Senders come and go (a node's UID is not used again): the counts of
+    // seconds that are over go.
+    if (madeBySender.size() > kMadeSendersKept)
+        std::erase_if(madeBySender, [&](const auto& entry) { return entry.second.start + 1.0 <= roleTime; });
+    MadeInSecond& count = madeBySender[from.getSenderID()];
+    if (count.start + 1.0 <= roleTime || count.start > roleTime) count = MadeInSecond{roleTime, 0};
+    return count;
 }
 
 const RuntimeClass* NetRole::findFullClass(const RuntimeClass* record) const {
@@ -416,15 +430,27 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
     executing = &from;
 
     {
-        // What the commands make is charged to the packets, until it goes.
+        // What the commands make is charged to the packets, until it goes;
+        // what a peer's make is paid from its sender's second, gone or not.
         ObjectTally::Scope charge(&packetObjects);
-        while (!packet->hasError() && packet->remaining() > 0 && checkObjectCap(packet)) {
+        const int64_t madeBefore = packetObjects.getMade();
+        if (bFromPeer) from.setObjectBudget(std::max<int64_t>(getMadeCap() - madeInSecondOf(from).made, 0));
+        auto withinBudget = [&] {
+            if (!from.paysObjects(packetObjects.getMade() - madeBefore)) {
+                failPacket(packet, formatString(L"More than %lld objects made in a second.",
+                                                static_cast<long long>(getMadeCap())));
+                return false;
+            }
+            return checkObjectCap(packet);
+        };
+        while (!packet->hasError() && packet->remaining() > 0 && withinBudget()) {
             uint8_t code = 0;
             packet->doBits(&code, 2);
             if (packet->hasError()) break;
             if (!processCommand(static_cast<RoleCommand>(code), from)) break;
         }
-        if (!packet->hasError()) checkObjectCap(packet);
+        if (!packet->hasError()) withinBudget();
+        if (bFromPeer) madeInSecondOf(from).made += packetObjects.getMade() - madeBefore;
     }
 
     executing = executingScope.outer;

@@ -30,7 +30,10 @@
 //
 // The object cap counts every object made while the role executes a packet,
 // not only the registered ones: a spawned object's members and children, and
-// what remote calls make, count until they go.
+// what remote calls make, count until they go. What a sender's payloads make
+// is also counted gone or not, against twice the cap a second of the role's
+// time: a payload of a few bytes may have the role make a whole scenery level
+// from its own files, and unload it again at the next few.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -277,6 +280,14 @@ private:
         double lastHeard = 0;
     };
     std::unordered_map<uint32_t, SenderPace> senderPaces;
+    // Objects each sender's payloads made, gone or not, since the start of
+    // its current second of role time (the key is the sender's node UID, -1
+    // without a node).
+    struct MadeInSecond {
+        double start = 0;
+        int64_t made = 0;
+    };
+    std::unordered_map<int64_t, MadeInSecond> madeBySender;
 
     static PacketObjectResolver* currentResolver();
     static bool sharedDrawAllowed();
@@ -297,6 +308,12 @@ private:
     static int64_t getObjectCap();
     // Marks the packet malformed when the objects made by packets pass the cap.
     bool checkObjectCap(Packet* packet);
+    // Objects one sender's payloads may make a second, gone or not: twice
+    // the object cap.
+    static int64_t getMadeCap();
+    // The sender's count for the current second, begun anew once a second
+    // of role time has passed since its start.
+    MadeInSecond& madeInSecondOf(const ReceivedPacket& from);
     // The record or ancestor whose limit another registered instance of the
     // class would pass; NULL when none would.
     const RuntimeClass* findFullClass(const RuntimeClass* record) const;

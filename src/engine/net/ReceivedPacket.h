@@ -20,8 +20,10 @@
 // This program's own packets (a recording, a saved state, a call its own
 // code made) have no limiter and write every line.
 //
-// It also keeps which calls made once an object a payload
-// (RPC::ONCE_A_PAYLOAD) the payload has carried, and on what.
+// Its budget also holds the objects its commands may make, gone or not
+// (NetRole sets it from the sender's second), and which calls made once an
+// object a payload (RPC::ONCE_A_PAYLOAD) the payload has carried, and on
+// what.
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -80,6 +82,12 @@ public:
     // Payload lines counted past the budget so far.
     int32_t getHeldLines() const { return held; }
 
+    // The objects its commands may make, gone or not (the rest of its
+    // sender's second); without one, no bound.
+    void setObjectBudget(int64_t objects) { objectBudget = objects; }
+    // Whether `made` objects fit in that budget.
+    bool paysObjects(int64_t made) const { return objectBudget < 0 || made <= objectBudget; }
+
     // Whether a call of the record (RPC::ONCE_A_PAYLOAD) on the target is
     // the first of this payload; marks it taken.
     bool takeOnceAPayload(const OqaBase* target, const RuntimeClass* record);
@@ -98,6 +106,7 @@ private:
     Verdict verdict;
     int32_t written = 0;
     int32_t held = 0;
+    int64_t objectBudget = -1;
     // The target and record of each ONCE_A_PAYLOAD call taken.
     struct CallOnObject {
         const OqaBase* target;

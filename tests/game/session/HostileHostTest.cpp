@@ -9,7 +9,10 @@
 #include "engine/core/io/Packet.h"
 #include "engine/net/NetRole.h"
 #include "game/attachments/SatelliteDock.h"
+#include "engine/core/rpc/OqaBaseRPCs.h"
 #include "game/controller/GameController.h"
+#include "game/controller/GameControllerRPCs.h"
+#include "game/vocabulary/ControllerState.h"
 #include "game/editor/ContextEditor.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/framework/PlayerInfoRPCs.h"
@@ -157,5 +160,57 @@ TEST(HostileHost, ARepeatedConstructCallEndsTheGameAndBuildsNothingAgain) {
             << rig.readLog();
         EXPECT_EQ(registeredOf<PlayerObject>(rig.client), 1);
         EXPECT_EQ(registeredOf<SatelliteDock>(rig.client), 6);
+    }
+}
+
+// Each scenery level is thousands of objects that the client makes from its
+// own files. A host whose payload moves the game from one scenery planet to
+// another and back, again and again, had the client load a level for each
+// few bytes (a payload of 470 bytes held it 14 s): the live-object cap never
+// saw them, as each load unloads the last. What a host's payloads make in a
+// second is counted, gone or not: the client loads two levels at most and
+// leaves the game.
+TEST(HostileHost, ScenerySwapsEndTheGameAfterTwoLevels) {
+    struct Case {
+        const char* name;
+        int payloads;
+        int swapsEach;
+    };
+    const Case cases[] = {{"forty in one payload", 1, 40}, {"one a payload, forty payloads in a frame", 40, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRig rig;
+        rig.addDataSetStubs();
+        rig.mountLevelsArchive();
+        GameController* onServer = GameRig::controllerOf(rig.server);
+        ASSERT_NE(onServer, nullptr);
+        // The sea's level and the cave's, in turn.
+        int swaps = 0;
+        for (int p = 0; p < c.payloads && rig.client->exitReason == NetRole::EXIT_NONE; ++p) {
+            Packet payload(PACKET_NETWORK);
+            rig.onServer([&] {
+                for (int i = 0; i < c.swapsEach; ++i, ++swaps) {
+                    GameControllerSetWaveRPC wave(onServer, swaps % 2 ? 50 : 30);
+                    rig.server->queueRPC(&wave, &payload);
+                    SetStateRPC state(onServer, GC_WAVESETUP);
+                    rig.server->queueRPC(&state, &payload);
+                    GameControllerOnStateChangeRPC change(onServer);
+                    rig.server->queueRPC(&change, &payload);
+                }
+            });
+            RolePair::deliver(payload, rig.client);
+        }
+        EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_MALFORMED);
+        const std::string log = rig.readLog();
+        EXPECT_NE(log.find("Leaving the game: malformed packet from the server (More than 100000 objects made in a "
+                           "second.)."),
+                  std::string::npos)
+            << log;
+        size_t loads = 0;
+        for (size_t at = log.find("Level loaded in"); at != std::string::npos;
+             at = log.find("Level loaded in", at + 1))
+            ++loads;
+        EXPECT_GE(loads, 1u);
+        EXPECT_LE(loads, 3u);
     }
 }

@@ -17,7 +17,9 @@ ObjectTally::~ObjectTally() {
 
 void ObjectTally::charge(OqaBase* object) {
     object->tally = open;
-    if (open) ++open->live;
+    if (!open) return;
+    ++open->live;
+    ++open->made;
 }
 
 void ObjectTally::release(OqaBase* object) {

@@ -17,6 +17,8 @@ public:
 
     // Live objects charged to this tally.
     int64_t getLive() const { return live; }
+    // Objects charged to it since it was made, gone or not.
+    int64_t getMade() const { return made; }
 
     // The tally new objects are charged to, or NULL.
     static ObjectTally* getOpen() { return open; }
@@ -39,5 +41,6 @@ public:
 
 private:
     int64_t live = 0;
+    int64_t made = 0;
     static ObjectTally* open;
 };
