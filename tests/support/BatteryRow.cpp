@@ -60,14 +60,9 @@ bool BatteryRow::judge(bool bQuiet) const {
 }
 
 const std::vector<ExpectedBatteryFailure>& expectedBatteryFailures() {
-    // The limiter's first datagrams of a source write their lines whole,
-    // once: of lines this long they pass one second's share of the bar by
-    // a little, and a minute's flood stays far below it.
-    static const char* const kFirstLinesLong =
-        "the limiter's first datagrams of long lines, written once, pass one second's share of the bar";
-    static const std::vector<ExpectedBatteryFailure> rows = {
-        {"_ba2497cf (_65229cc6::local_applyEditorSettings), flooded by the server", kFirstLinesLong},
-    };
+    // No row is expected to miss its bar; a row listed here is reported
+    // when it fails and when it passes.
+    static const std::vector<ExpectedBatteryFailure> rows = {};
     return rows;
 }
 

@@ -43,8 +43,26 @@ bool ReceivedPacket::logsPayloadLine() {
     return false;
 }
 
+bool ReceivedPacket::repeatsWrittenLine(const std::wstring& line) const {
+    for (int32_t i = 0; i < written; ++i)
+        if (writtenLines[i] == line) return true;
+    return false;
+}
+
 void ReceivedPacket::payloadLine(ReceivedPacket* from, const wchar_t* function, const std::wstring& message) {
-    if (logsPayloadLine(from)) NetRole::consoleLine(function, message);
+    if (!from || !from->bFromPeer) {
+        NetRole::consoleLine(function, message);
+        return;
+    }
+    // Copies of one call refused alike tell nothing new: counted with the rest.
+    std::wstring line = std::wstring(function) + L"|" + message;
+    if (from->repeatsWrittenLine(line)) {
+        ++from->held;
+        return;
+    }
+    if (!from->logsPayloadLine()) return;
+    from->writtenLines[from->written - 1] = std::move(line);
+    NetRole::consoleLine(function, message);
 }
 
 bool ReceivedPacket::takeOnceAPayload(const OqaBase* target, const RuntimeClass* record) {

@@ -12,7 +12,8 @@
 // - payload lines, the lines the calls and contents of a payload cause (as
 //   many as the packet carries, so a number the sender chooses): the first
 //   LINESPERPACKET are written and the others counted, then told in one line
-//   when the context ends;
+//   when the context ends; a line the payload has already written (a copy
+//   of one call, refused the same way) is counted, not written again;
 // - transport lines, the transport's own lines about one datagram (the
 //   steps of a handshake, a refusal and its reason: a fixed few a datagram
 //   whatever it carries): all written, so that a real player's join reads
@@ -76,7 +77,7 @@ public:
     // program's own call.
     static bool logsPayloadLine(ReceivedPacket* from) { return !from || from->logsPayloadLine(); }
     // A payload line "tag function |   message" when logsPayloadLine(from)
-    // lets it.
+    // lets it; a peer's line that this payload has written is counted.
     static void payloadLine(ReceivedPacket* from, const wchar_t* function, const std::wstring& message);
 
     // Payload lines counted past the budget so far.
@@ -93,6 +94,9 @@ public:
     bool takeOnceAPayload(const OqaBase* target, const RuntimeClass* record);
 
 private:
+    // Whether the line is one this payload wrote.
+    bool repeatsWrittenLine(const std::wstring& line) const;
+
     enum Verdict : int8_t { UNASKED, WRITES, HELDBACK };
 
     Packet* packet;
@@ -106,6 +110,8 @@ private:
     Verdict verdict;
     int32_t written = 0;
     int32_t held = 0;
+    // The payload lines written, to count their repeats.
+    std::wstring writtenLines[LINESPERPACKET];
     int64_t objectBudget = -1;
     // The target and record of each ONCE_A_PAYLOAD call taken.
     struct CallOnObject {

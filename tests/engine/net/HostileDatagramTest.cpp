@@ -809,8 +809,8 @@ TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
         std::function<void(NetRole*, PlayerInfo* own, PlayerInfo* other, Packet*)> write;
         // The end of the line of the first copy.
         std::string line;
-        // Whether the copies after the first in a datagram write lines past
-        // the packet's three (counted).
+        // Whether the copies after the first in a datagram ask for lines the
+        // packet counts (its first line again, or lines past its three).
         bool bReadsTheRest;
         // The call the host makes on every client for the request (its
         // class index), or -1: made a few times a second at most.
@@ -840,7 +840,7 @@ TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
              PlayerInfoSendChatMessageRPC call(own, WideString<40>(L"Hello from Mallory"));
              server->queueRPC(&call, payload);
          },
-         "Chat message: Hello from Mallory", false, [] { return AddSystemMessageRPC::classRecord.index; }, 1,
+         "Chat message: Hello from Mallory", true, [] { return AddSystemMessageRPC::classRecord.index; }, 1,
          false},
         {"paint colours of its own player",
          [](NetRole* server, PlayerInfo* own, PlayerInfo*, Packet* payload) {

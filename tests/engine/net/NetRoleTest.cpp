@@ -471,7 +471,8 @@ OQA_RPC(RuleAnyClientRPC, SenderWatch, local_note, 0x5eed0a05, kRequest);
 // A client's packets of five copies of a call, three packets in one second,
 // from a node whose connection has no player and owns nothing: each rule of
 // the call's registry row is kept once, by the role, with no check in the
-// handler; a packet writes three lines about itself and counts the rest.
+// handler; a packet writes its line about the refused copies once and
+// counts the rest.
 TEST(NetRole, TheRulesOfACallAreItsRegistryRowsFlags) {
     struct Case {
         const char* name;
@@ -480,8 +481,8 @@ TEST(NetRole, TheRulesOfACallAreItsRegistryRowsFlags) {
         // The line of each refused copy, and how many the three packets write.
         const char* line;
         int lines;
-        // Lines counted past the three of a packet, in all.
-        int counted;
+        // Lines each packet counts past those it writes.
+        int countedEach;
     };
     auto writer = [](auto makeCall) {
         return [makeCall](NetRole* server, SenderWatch* watch, Packet* payload) {
@@ -493,9 +494,9 @@ TEST(NetRole, TheRulesOfACallAreItsRegistryRowsFlags) {
         {"clients may not make it", writer([](SenderWatch* w) { return RuleServerOnlyRPC(w); }), 0,
          "with the rest of its packet: clients may not request it.", 3, 0},
         {"owner only", writer([](SenderWatch* w) { return RuleOwnerOnlyRPC(w); }), 0,
-         "local_note |   Ignored: connection 287454020 does not own the target.", 9, 6},
+         "local_note |   Ignored: connection 287454020 does not own the target.", 3, 4},
         {"players only", writer([](SenderWatch* w) { return RulePlayersOnlyRPC(w); }), 0,
-         "local_note |   Request from a connection without a player dropped.", 9, 6},
+         "local_note |   Request from a connection without a player dropped.", 3, 4},
         {"twice a second", writer([](SenderWatch* w) { return RuleTwiceASecondRPC(w); }), 2, "", 0, 0},
         {"any client", writer([](SenderWatch* w) { return RuleAnyClientRPC(w); }), 15, "", 0, 0},
     };
@@ -530,6 +531,9 @@ TEST(NetRole, TheRulesOfACallAreItsRegistryRowsFlags) {
             EXPECT_EQ(lines, static_cast<size_t>(c.lines)) << log;
         }
         const std::string counted = "more lines about the packet from 127.0.0.1:2.";
-        EXPECT_EQ(log.find("... and 2 " + counted) != std::string::npos, c.counted > 0) << log;
+        const std::string countLine = "... and " + std::to_string(c.countedEach) + " " + counted;
+        size_t countLines = 0;
+        for (size_t at = log.find(countLine); at != std::string::npos; at = log.find(countLine, at + 1)) ++countLines;
+        EXPECT_EQ(countLines, c.countedEach > 0 ? 3u : 0u) << log;
     }
 }

@@ -59,6 +59,56 @@ TEST(ReceivedPacket, APeersPacketWritesThreeLinesAndCountsTheRest) {
     EXPECT_EQ(logged.linesHolding(" more lines about the packet from "), 0);
 }
 
+// A peer's payload writes a line once: its repeats (copies of one call
+// refused alike) are counted with the lines past the three; this program's
+// own lines are all written.
+TEST(ReceivedPacket, APeersPayloadWritesALineOnce) {
+    struct Case {
+        const char* name;
+        std::vector<const wchar_t*> messages;
+        // How many times each of "one", "two", "three", "four" is written.
+        std::vector<int> written;
+        // The end of the count line, "" for none.
+        const char* told;
+    };
+    const Case cases[] = {
+        {"one line five times", {L"one", L"one", L"one", L"one", L"one"}, {1, 0, 0, 0},
+         "... and 4 more lines about the packet from 10.0.0.6:4000."},
+        {"a repeat between others", {L"one", L"two", L"one", L"three"}, {1, 1, 1, 0},
+         "... and 1 more lines about the packet from 10.0.0.6:4000."},
+        {"a repeat and one past three", {L"one", L"two", L"one", L"three", L"four"}, {1, 1, 1, 0},
+         "... and 2 more lines about the packet from 10.0.0.6:4000."},
+        {"three lines", {L"one", L"two", L"three"}, {1, 1, 1, 0}, ""},
+    };
+    const char* const names[] = {"one", "two", "three", "four"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggedEngine logged;
+        DatagramLogLimiter limiter;
+        {
+            ReceivedPacket from(nullptr, NetAddress(0x0A000006u, 4000), nullptr, 1, &limiter, 10.0);
+            for (const wchar_t* message : c.messages) ReceivedPacket::payloadLine(&from, L"local_test", message);
+        }
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(logged.linesHolding(std::string("local_test |   ") + names[i]), c.written[i])
+                << names[i] << "\n" << logged.logText();
+        EXPECT_EQ(logged.linesHolding(" more lines about the packet from "), *c.told ? 1 : 0);
+        if (*c.told) {
+            EXPECT_TRUE(logged.logContains(c.told)) << logged.logText();
+        }
+    }
+
+    // This program's own lines, and its own calls', repeats and all.
+    LoggedEngine logged;
+    {
+        ReceivedPacket own;
+        for (int i = 0; i < 5; ++i) ReceivedPacket::payloadLine(&own, L"local_test", L"one");
+        for (int i = 0; i < 5; ++i) ReceivedPacket::payloadLine(nullptr, L"local_test", L"one");
+    }
+    EXPECT_EQ(logged.linesHolding("local_test |   one"), 10);
+    EXPECT_EQ(logged.linesHolding(" more lines about the packet from "), 0);
+}
+
 // The source's share of the log is asked once a packet: a source past its
 // share writes nothing and counts one datagram however many lines it asks;
 // the closing line is written whenever the source may write.
