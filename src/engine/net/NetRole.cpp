@@ -40,7 +40,7 @@ const wchar_t* const kDiverged = L"inconsistent with this peer's world";
 // Seconds after which a quiet sender's call counts are forgotten.
 constexpr double kSenderPaceForget = 30.0;
 // Senders' counts of objects made kept before the finished ones go.
-constexpr size_t kMadeSendersKept = 16;
+constexpr size_t kSenderSecondsKept = 16;
 
 const wchar_t* commandName(RoleCommand code) {
     switch (code) {
@@ -226,13 +226,13 @@ bool NetRole::checkObjectCap(Packet* packet) {
 
 int64_t NetRole::getMadeCap() { return 2 * getObjectCap(); }
 
-NetRole::MadeInSecond& NetRole::madeInSecondOf(const ReceivedPacket& from) {
+NetRole::SenderSecond& NetRole::senderSecondOf(const ReceivedPacket& from) {
     // Senders come and go (a node's UID is not used again): the counts of
     // seconds that are over go.
-    if (madeBySender.size() > kMadeSendersKept)
-        std::erase_if(madeBySender, [&](const auto& entry) { return entry.second.start + 1.0 <= roleTime; });
-    MadeInSecond& count = madeBySender[from.getSenderID()];
-    if (count.start + 1.0 <= roleTime || count.start > roleTime) count = MadeInSecond{roleTime, 0};
+    if (senderSeconds.size() > kSenderSecondsKept)
+        std::erase_if(senderSeconds, [&](const auto& entry) { return entry.second.start + 1.0 <= roleTime; });
+    SenderSecond& count = senderSeconds[from.getSenderID()];
+    if (count.start + 1.0 <= roleTime || count.start > roleTime) count = SenderSecond{roleTime, 0, 0};
     return count;
 }
 
@@ -431,10 +431,15 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
 
     {
         // What the commands make is charged to the packets, until it goes;
-        // what a peer's make is paid from its sender's second, gone or not.
+        // a peer's commands, and what they make, gone or not, are paid from
+        // its sender's second.
         ObjectTally::Scope charge(&packetObjects);
         const int64_t madeBefore = packetObjects.getMade();
-        if (bFromPeer) from.setObjectBudget(std::max<int64_t>(getMadeCap() - madeInSecondOf(from).made, 0));
+        if (bFromPeer) {
+            const SenderSecond& second = senderSecondOf(from);
+            from.setCommandBudget(std::max<int64_t>(COMMANDSPERSECOND - second.commands, 0));
+            from.setObjectBudget(std::max<int64_t>(getMadeCap() - second.made, 0));
+        }
         auto withinBudget = [&] {
             if (!from.paysObjects(packetObjects.getMade() - madeBefore)) {
                 failPacket(packet, formatString(L"More than %lld objects made in a second.",
@@ -447,10 +452,18 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
             uint8_t code = 0;
             packet->doBits(&code, 2);
             if (packet->hasError()) break;
+            if (!from.paysCommand()) {
+                failPacket(packet, formatString(L"More than %d commands in a second.", COMMANDSPERSECOND));
+                break;
+            }
             if (!processCommand(static_cast<RoleCommand>(code), from)) break;
         }
         if (!packet->hasError()) withinBudget();
-        if (bFromPeer) madeInSecondOf(from).made += packetObjects.getMade() - madeBefore;
+        if (bFromPeer) {
+            SenderSecond& second = senderSecondOf(from);
+            second.commands += from.getCommandsCarried();
+            second.made += packetObjects.getMade() - madeBefore;
+        }
     }
 
     executing = executingScope.outer;

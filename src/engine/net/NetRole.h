@@ -84,6 +84,12 @@ public:
     // Received UIDs are kept far below the top of their range, so that
     // handing them out never overflows.
     static constexpr int32_t MAXOBJECTUID = 0x40000000;
+    // Commands one sender's payloads may carry a second of role time: a
+    // payload past it is malformed. Each command is work for this peer
+    // whatever its few bytes say (a call's handler, a spawn, a state), and a
+    // payload may be put back together from 8 MB; the game's own busiest
+    // second carries under 2,000 (a join).
+    static constexpr int32_t COMMANDSPERSECOND = 10000;
 
     // The object under UID 1, also the role's child.
     OqaBase* root = nullptr;
@@ -280,14 +286,15 @@ private:
         double lastHeard = 0;
     };
     std::unordered_map<uint32_t, SenderPace> senderPaces;
-    // Objects each sender's payloads made, gone or not, since the start of
-    // its current second of role time (the key is the sender's node UID, -1
-    // without a node).
-    struct MadeInSecond {
+    // Commands each sender's payloads carried, and objects they made (gone
+    // or not), since the start of its current second of role time (the key
+    // is the sender's node UID, -1 without a node).
+    struct SenderSecond {
         double start = 0;
+        int64_t commands = 0;
         int64_t made = 0;
     };
-    std::unordered_map<int64_t, MadeInSecond> madeBySender;
+    std::unordered_map<int64_t, SenderSecond> senderSeconds;
 
     static PacketObjectResolver* currentResolver();
     static bool sharedDrawAllowed();
@@ -311,9 +318,9 @@ private:
     // Objects one sender's payloads may make a second, gone or not: twice
     // the object cap.
     static int64_t getMadeCap();
-    // The sender's count for the current second, begun anew once a second
+    // The sender's counts for the current second, begun anew once a second
     // of role time has passed since its start.
-    MadeInSecond& madeInSecondOf(const ReceivedPacket& from);
+    SenderSecond& senderSecondOf(const ReceivedPacket& from);
     // The record or ancestor whose limit another registered instance of the
     // class would pass; NULL when none would.
     const RuntimeClass* findFullClass(const RuntimeClass* record) const;

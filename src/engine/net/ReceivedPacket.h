@@ -21,10 +21,10 @@
 // This program's own packets (a recording, a saved state, a call its own
 // code made) have no limiter and write every line.
 //
-// Its budget also holds the objects its commands may make, gone or not
-// (NetRole sets it from the sender's second), and which calls made once an
-// object a payload (RPC::ONCE_A_PAYLOAD) the payload has carried, and on
-// what.
+// Its budget also holds the commands it may carry and the objects they may
+// make, gone or not (NetRole sets both from the sender's second), and which
+// calls made once an object a payload (RPC::ONCE_A_PAYLOAD) the payload has
+// carried, and on what.
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -88,6 +88,16 @@ public:
     void setObjectBudget(int64_t objects) { objectBudget = objects; }
     // Whether `made` objects fit in that budget.
     bool paysObjects(int64_t made) const { return objectBudget < 0 || made <= objectBudget; }
+    // The commands it may carry (the rest of its sender's second); without
+    // one, no bound.
+    void setCommandBudget(int64_t commands) { commandBudget = commands; }
+    // Pays for one more command: false once past the budget.
+    bool paysCommand() {
+        ++commandsCarried;
+        return commandBudget < 0 || commandsCarried <= commandBudget;
+    }
+    // The commands paid for so far.
+    int64_t getCommandsCarried() const { return commandsCarried; }
 
     // Whether a call of the record (RPC::ONCE_A_PAYLOAD) on the target is
     // the first of this payload; marks it taken.
@@ -113,6 +123,8 @@ private:
     // The payload lines written, to count their repeats.
     std::wstring writtenLines[LINESPERPACKET];
     int64_t objectBudget = -1;
+    int64_t commandBudget = -1;
+    int64_t commandsCarried = 0;
     // The target and record of each ONCE_A_PAYLOAD call taken.
     struct CallOnObject {
         const OqaBase* target;

@@ -1094,6 +1094,42 @@ TEST(HostileDatagram, CyclingSocketsLeaveSeatsForPlayers) {
     }
 }
 
+// A full game of sockets that hold their seats without playing: a player's
+// CONNECT is held back until the seat held longest is two seconds old, and
+// takes it then, within the second its client takes to ask again.
+TEST(HostileDatagram, AHeldSeatGivesWayAfterTwoSecondsNotBefore) {
+    UdpServer game;
+    std::vector<std::unique_ptr<SeatCycler>> cyclers;
+    for (uint32_t ip : {0x7F000002u, 0x7F000003u, 0x7F000004u, 0x7F000005u}) {
+        cyclers.push_back(std::make_unique<SeatCycler>(ip));
+        ASSERT_TRUE(cyclers.back()->peer.isOpen());
+    }
+    double firstSeated = -1;
+    auto frame = [&] {
+        game.frame();
+        for (const auto& cycler : cyclers) {
+            cycler->step(game.address(), game.net.now());
+            if (cycler->bSeated && firstSeated < 0) firstSeated = game.net.now();
+        }
+    };
+    while (game.server->getNodeCount() < game.server->maxNodes && game.net.now() < 5.0) frame();
+    ASSERT_GE(firstSeated, 0.0);
+    ASSERT_LT(game.net.now(), firstSeated + 1.0) << "the seats filled too slowly to tell";
+    JoiningPlayer player(0x7F000009u, game.address());
+    double in = -1;
+    while (in < 0 && game.net.now() < firstSeated + 6.0) {
+        frame();
+        player.frame(game.time);
+        if (player.isIn()) in = game.net.now();
+    }
+    std::printf("[ seats    ] the first seat taken at %.2f s, the player in at %.2f s\n", firstSeated, in);
+    ASSERT_GE(in, 0.0) << "the player did not get in";
+    EXPECT_GE(in, firstSeated + NetHost::SEATGIVEWAY - 0.1);
+    EXPECT_LE(in, firstSeated + NetHost::SEATGIVEWAY + 1.5);
+    EXPECT_TRUE(game.net.logHas(": no seat is free, and none is held without play long enough to give way."));
+    EXPECT_TRUE(game.net.logHas(" gives way to 127.0.0.9:"));
+}
+
 // A socket that takes a seat and never plays loses it 10 s after its ACCEPT;
 // its address then gets no seat for 30 s, though it asks every frame, and
 // one after that.

@@ -25,6 +25,8 @@ public:
     int disconnects = 0;
     bool bBroadcastClient = false;
     NetAddress serverAddress;
+    // Every node counts as a player's (hasPlayer) when set.
+    bool bNodesPlay = false;
 
     WatchedHost(const std::wstring& identity, const std::wstring& name, bool bServer, double version,
                 int32_t maxNodes_)
@@ -35,6 +37,7 @@ public:
         bOwnsConnection = true;
     }
     void onConnect(Node*) override { ++connects; }
+    bool hasPlayer(Node* node) override { return bNodesPlay || NetHost::hasPlayer(node); }
     void onDisconnect(Node*) override { ++disconnects; }
     void onConnectionFailed(const std::wstring& reason) override { failures.push_back(reason); }
     bool isServerSource(const NetAddress& source, int32_t) override {
@@ -298,10 +301,11 @@ TEST(NetHost, ClientTakesAnswersOnlyFromItsServer) {
 // A client's CONNECT that the server took, its ACCEPT lost on the way.
 static void connectAndLoseTheAccept(NetworkRig& net, WatchedHost& server, WatchedHost& client) {
     client.serverAddress = server.connection->address;
+    const int32_t nodes = server.getNodeCount();
     client.sendConnect(server.connection->address);
     server.service();
     net.network->emulatedQueue.deleteAllChildren();
-    ASSERT_EQ(server.getNodeCount(), 1);
+    ASSERT_EQ(server.getNodeCount(), nodes + 1);
 }
 
 // A lost ACCEPT (an in-process datagram outlived by a long frame): the
@@ -325,32 +329,48 @@ TEST(NetHost, LostAcceptIsSentAgainAtTheNextConnect) {
     EXPECT_EQ(server->disconnects, 0);
 }
 
-// A CONNECT repeated 1,000 times in a second by a source whose node has not
-// been heard from: the ACCEPT goes again four times a second at most, and
-// its line is limited with the others about the source.
+// A CONNECT repeated 1,000 times in a second by each source whose node has
+// not been heard from: the ACCEPT goes again four times a second at most to
+// each, whatever the others send, and its line is limited with the others
+// about the source.
 TEST(NetHost, RepeatedConnectDrawsAPacedAccept) {
-    NetworkRig net;
-    auto server = makeServer();
-    auto client = makeClient();
-    connectAndLoseTheAccept(net, *server, *client);
-    int accepts = 0;
-    for (int frame = 0; frame < 20; ++frame) {
-        net.advance(0.05);
-        for (int i = 0; i < 50; ++i) client->sendConnect(server->connection->address);
-        server->service();
-        for (BasicLink* l = net.network->emulatedQueue.firstChild; l; l = l->next) {
-            const auto* d = static_cast<EmulatedPacket*>(l);
-            if (d->length >= 8 && d->bytes[4] == NetHost::ACCEPT) ++accepts;
+    for (const int clients : {1, 2}) {
+        SCOPED_TRACE(clients);
+        NetworkRig net;
+        auto server = makeServer();
+        // Seats held without play are not at issue here: the server's
+        // nodes count as playing, so that both sockets of one address hold one.
+        server->bNodesPlay = true;
+        std::vector<std::unique_ptr<WatchedHost>> sources;
+        for (int c = 0; c < clients; ++c) {
+            sources.push_back(makeClient(c == 0 ? L"Pilot" : L"Wingman"));
+            connectAndLoseTheAccept(net, *server, *sources.back());
         }
-        net.network->emulatedQueue.deleteAllChildren();
+        ASSERT_EQ(server->getNodeCount(), clients);
+        std::vector<int> accepts(clients, 0);
+        for (int frame = 0; frame < 20; ++frame) {
+            net.advance(0.05);
+            for (int i = 0; i < 50; ++i)
+                for (auto& source : sources) source->sendConnect(server->connection->address);
+            server->service();
+            for (BasicLink* l = net.network->emulatedQueue.firstChild; l; l = l->next) {
+                const auto* d = static_cast<EmulatedPacket*>(l);
+                if (d->length < 8 || d->bytes[4] != NetHost::ACCEPT) continue;
+                for (int c = 0; c < clients; ++c)
+                    if (d->receiver == sources[c]->connection->address) ++accepts[c];
+            }
+            net.network->emulatedQueue.deleteAllChildren();
+        }
+        for (int c = 0; c < clients; ++c) {
+            EXPECT_GE(accepts[c], 3) << "client " << c;
+            EXPECT_LE(accepts[c], 5) << "client " << c;
+        }
+        std::istringstream lines(net.logText());
+        int again = 0;
+        for (std::string line; std::getline(lines, line);) again += line.find("Sending ACCEPT again") != std::string::npos;
+        EXPECT_LE(again, 5 * clients);
+        EXPECT_EQ(server->getNodeCount(), clients);
     }
-    EXPECT_GE(accepts, 3);
-    EXPECT_LE(accepts, 5);
-    std::istringstream lines(net.logText());
-    int again = 0;
-    for (std::string line; std::getline(lines, line);) again += line.find("Sending ACCEPT again") != std::string::npos;
-    EXPECT_LE(again, 5);
-    EXPECT_EQ(server->getNodeCount(), 1);
 }
 
 // A client that never answers: its node times out after 5 s, and the next

@@ -14,6 +14,7 @@
 #include "engine/core/KeyCodes.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/math/Vector.h"
+#include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/framework/PlayerInfoRPCs.h"
@@ -61,20 +62,35 @@ uint32_t targetOf(const HostileSession& session, const RegisteredCall& call) {
 }
 
 // Copies of the call with the fault up to the size (at least one); empty
-// when the game has nothing the fault needs.
+// when the game has nothing the fault needs. The copies it holds go to
+// `copiesOut` when given.
 CallBytes payloadOf(const HostileSession& session, const RegisteredCall& call, uint32_t target, const CallFault& fault,
-                size_t size) {
+                    size_t size, int* copiesOut = nullptr) {
     CallBytes out;
+    int held = 0;
     Packet packet(PACKET_NETWORK, 8192);
     for (int copies = 0; copies < 1000; ++copies) {
         if (!RegisteredCalls::write(packet, call, target, fault, *session.roles.server)) break;
         const size_t used = static_cast<size_t>(packet.usedLength());
         if (used > size && !out.empty()) break;
         out.assign(packet.buffer, packet.buffer + used);
+        held = copies + 1;
         // A truncated call ends its packet.
         if (fault.kind == CallFault::TRUNCATED) break;
     }
+    if (copiesOut) *copiesOut = held;
     return out;
+}
+
+// A flood of calls a client may make keeps its sender, unless it carries
+// more commands a second than a sender's payloads may: then the sender is
+// dropped. Near that bound a second of game time may hold a frame more or
+// less of the flood, so either is right.
+BatteryRow::Drop floodDrop(double commandsPerSecond) {
+    const double share = commandsPerSecond / NetRole::COMMANDSPERSECOND;
+    if (share > 1.1) return BatteryRow::DROPPED;
+    if (share < 0.9) return BatteryRow::KEPT;
+    return BatteryRow::EITHER;
 }
 
 // Runs the attack's frames and measures them into the row.
@@ -122,10 +138,11 @@ TEST(ClientCallBattery, EveryClientCallFloodedAndMalformed) {
         // Whole, as many copies a datagram and as many datagrams a frame as fit.
         const uint32_t target = targetOf(session, call);
         if (target != 0) {
-            const CallBytes flood = payloadOf(session, call, target, CallFault{}, kDatagramPayload);
+            int copies = 0;
+            const CallBytes flood = payloadOf(session, call, target, CallFault{}, kDatagramPayload, &copies);
             ASSERT_FALSE(flood.empty());
             BatteryRow row{call.name() + ", flooded"};
-            row.expectedDrop = BatteryRow::KEPT;
+            row.expectedDrop = floodDrop(copies * kDatagramsPerFrame / kFrame);
             measure(session, row, kFloodFrames, [&](int) {
                 for (int i = 0; i < kDatagramsPerFrame; ++i) session.send(flood);
             });
@@ -134,9 +151,10 @@ TEST(ClientCallBattery, EveryClientCallFloodedAndMalformed) {
             ASSERT_TRUE(rejoinIfDropped());
 
             // Whole, in payloads of full-size fragments, two payloads a frame.
-            const CallBytes big = payloadOf(session, call, targetOf(session, call), CallFault{}, kFragmentedPayload);
+            const CallBytes big =
+                payloadOf(session, call, targetOf(session, call), CallFault{}, kFragmentedPayload, &copies);
             BatteryRow fragmented{call.name() + ", flooded in fragments"};
-            fragmented.expectedDrop = BatteryRow::KEPT;
+            fragmented.expectedDrop = floodDrop(copies * 2 / kFrame);
             measure(session, fragmented, kFloodFrames / 2, [&](int) {
                 for (int i = 0; i < 2; ++i) session.sendFragments(big, Node::MAXFRAGMENT);
             });
@@ -153,6 +171,8 @@ TEST(ClientCallBattery, EveryClientCallFloodedAndMalformed) {
         if (PlayerInfo::classRecord.isDerivedFrom(call.target))
             faults.push_back({CallFault::NOTOWNED, -1, false});
         for (const CallFault& fault : faults) {
+            // The other player's record is there while that player is in.
+            if (fault.kind == CallFault::NOTOWNED) ASSERT_NE(session.playerRecord(), nullptr) << "the other player left";
             const uint32_t aim = fault.kind == CallFault::NOTOWNED
                                      ? static_cast<uint32_t>(session.playerRecord()->objectUID)
                                      : targetOf(session, call);

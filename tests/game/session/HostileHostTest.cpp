@@ -214,3 +214,49 @@ TEST(HostileHost, ScenerySwapsEndTheGameAfterTwoLevels) {
         EXPECT_LE(loads, 3u);
     }
 }
+
+// Each command of a payload is work for the client, whatever its few bytes
+// say, and a payload may be put back together from megabytes: a host's
+// payloads carry at most 10,000 commands a second of game time, five times
+// the game's busiest second (a join). Past that the client leaves the game;
+// the same commands spread over more than a second are taken.
+TEST(HostileHost, CommandsPastTenThousandASecondEndTheGame) {
+    struct Case {
+        const char* name;
+        int payloads;
+        int callsEach;
+        // Frames between two payloads.
+        int framesBetween;
+        bool bLeaves;
+    };
+    const Case cases[] = {
+        {"9,999 in one payload", 1, 9999, 0, false},
+        {"10,001 in one payload", 1, 10001, 0, true},
+        {"ten payloads of 1,250 in one frame", 10, 1250, 0, true},
+        {"ten payloads of 1,250, one each 0.2 s", 10, 1250, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRig rig;
+        PlayerInfo* record = nullptr;
+        for (const auto& entry : rig.server->objectMap)
+            if ((record = dynamic_cast<PlayerInfo*>(entry.second))) break;
+        ASSERT_NE(record, nullptr);
+        for (int p = 0; p < c.payloads && rig.client->exitReason == NetRole::EXIT_NONE; ++p) {
+            Packet payload(PACKET_NETWORK);
+            rig.onServer([&] {
+                for (int i = 0; i < c.callsEach; ++i) {
+                    PlayerInfoSetPingRPC ping(record, 0.05f);
+                    rig.server->queueRPC(&ping, &payload);
+                }
+            });
+            RolePair::deliver(payload, rig.client);
+            rig.step(c.framesBetween);
+        }
+        const std::string log = rig.readLog();
+        const bool bSaid = log.find("Leaving the game: malformed packet from the server (More than 10000 commands "
+                                    "in a second.).") != std::string::npos;
+        EXPECT_EQ(bSaid, c.bLeaves) << log;
+        EXPECT_EQ(rig.client->exitReason, c.bLeaves ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
+    }
+}

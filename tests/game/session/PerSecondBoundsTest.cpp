@@ -3,6 +3,7 @@
 // carry them; the rest is counted in one line a second.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -27,6 +28,15 @@ int countLines(const std::string& text, const std::string& piece) {
     return count;
 }
 
+// What follows the piece on the lines holding it, each once.
+std::set<std::string> shownLines(const std::string& text, const std::string& piece) {
+    std::istringstream lines(text);
+    std::set<std::string> shown;
+    for (std::string line; std::getline(lines, line);)
+        if (const size_t at = line.find(piece); at != std::string::npos) shown.insert(line.substr(at + piece.size()));
+    return shown;
+}
+
 // A network game of the server and one client over the emulated localhost.
 struct NetGame : GameRig {
     NetGame() : GameRig(Setup{.gameType = 2}) {
@@ -43,64 +53,88 @@ struct NetGame : GameRig {
 
 // A client that sends five chat lines a frame for two seconds (a packet
 // every network tick, each with a dozen lines) gets three a second through
-// to the server's log and every console, and one count line a second.
+// to every console, and one count line a second;
+// another player's two lines a second, sent after the flood's each second,
+// all get through: the bound is each player's own.
 TEST(PerSecondBounds, ChatFloodIsTakenThreeTimesASecondPerPlayer) {
     NetGame game;
     PlayerInfo* guest = game.guestOnClient();
     ASSERT_NE(guest, nullptr);
+    GameClient* other = game.joinLateClient();
+    ASSERT_NE(other, nullptr);
+    PlayerInfo* otherPlayer = game.twinOnClient(game.serverRoot()->findPlayerInfoByConnection(other->hostUID), other);
+    ASSERT_NE(otherPlayer, nullptr);
     const size_t logBefore = game.readLog().size();
     constexpr int kFrames = 100;  // two seconds
     for (int frame = 0; frame < kFrames; ++frame) {
         game.onClient([&] {
             for (int i = 0; i < 5; ++i) guest->sendChatMessage(L"flood " + std::to_wstring(frame * 5 + i));
         });
+        if (frame % 50 == 10 || frame % 50 == 35)
+            game.onClient([&] { otherPlayer->sendChatMessage(L"calm " + std::to_wstring(frame)); }, other);
         game.step();
     }
     game.step(60);
     const std::string log = game.readLog().substr(logBefore);
-    const int taken = countLines(log, "Chat message: flood ");
-    const int shown = countLines(log, "> Guest: flood ");
-    std::printf("[ chat ] 500 lines in 2 s: %d taken, %d shown\n", taken, shown);
+    // The lines each player got through, as the consoles show them (the
+    // server's own log lines about them share one address's part of the
+    // log here, both clients being on the emulated localhost).
+    const std::set<std::string> taken = shownLines(log, "> Guest: flood ");
+    const std::set<std::string> calm = shownLines(log, "> Late: calm ");
+    std::printf("[ chat ] 500 lines in 2 s: %zu taken; the other player's 4: %zu\n", taken.size(), calm.size());
     // Two seconds of flood span three windows at most.
-    EXPECT_GE(taken, 3);
-    EXPECT_LE(taken, 9);
-    EXPECT_EQ(shown, taken);
+    EXPECT_GE(taken.size(), 3u);
+    EXPECT_LE(taken.size(), 9u);
     const int counted = countLines(log, "past what a player makes a second.");
     EXPECT_GE(counted, 1);
     EXPECT_LE(counted, 4);
+    EXPECT_EQ(calm, (std::set<std::string>{"10", "35", "60", "85"})) << log;
     EXPECT_EQ(game.client->exitReason, NetRole::EXIT_NONE);
+    EXPECT_EQ(other->exitReason, NetRole::EXIT_NONE);
     EXPECT_TRUE(game.inLockStep(false));
 }
 
-// A hostile server sends a hundred 256-character messages a frame for a
-// second and a half: the client lays out and logs four a second (1,024
-// characters), and tells
-// the rest in one line a second; its log grows by a few kilobytes, not
-// megabytes.
+// A hostile server sends a hundred messages a frame for a second and a
+// half: the client lays out and logs eight a second, of 1,024 characters in
+// all (four of the longest, 256 characters), and tells the rest in one line
+// a second; its log grows by a few kilobytes, not megabytes.
 TEST(PerSecondBounds, ServerMessageFloodIsBoundedOnTheClient) {
-    NetGame game;
-    const std::wstring text = L"spam " + std::wstring(251, L'x');
-    const size_t logBefore = game.readLog().size();
-    constexpr int kFrames = 75;
-    for (int frame = 0; frame < kFrames; ++frame) {
-        game.onServer([&] {
-            for (int i = 0; i < 100; ++i) game.serverRoot()->addSystemMessage(text, true);
-        });
-        game.step();
+    struct Case {
+        const char* name;
+        int characters;
+        // Shown in the one and a half seconds: two or three windows' worth.
+        int fewest;
+        int most;
+    };
+    const Case cases[] = {
+        {"256 characters each: four a second", 256, 4, 12},
+        {"10 characters each: eight a second", 10, 8, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetGame game;
+        const std::wstring text = L"spam " + std::wstring(static_cast<size_t>(c.characters - 5), L'x');
+        const size_t logBefore = game.readLog().size();
+        constexpr int kFrames = 75;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            game.onServer([&] {
+                for (int i = 0; i < 100; ++i) game.serverRoot()->addSystemMessage(text, true);
+            });
+            game.step();
+        }
+        game.step(60);
+        const std::string log = game.readLog().substr(logBefore);
+        const int shown = countLines(log, "> spam xxx");
+        const int received = static_cast<int>(game.client->rpcReceived[AddSystemMessageRPC::classRecord.index]);
+        std::printf("[ messages ] %s: %d received, %d shown; the log grew by %zu bytes\n", c.name, received, shown,
+                    log.size());
+        EXPECT_GE(received, 7000);
+        EXPECT_GE(shown, c.fewest);
+        EXPECT_LE(shown, c.most);
+        EXPECT_GE(countLines(log, "more messages from the server not shown."), 1);
+        EXPECT_LT(log.size(), 16u * 1024u);
+        EXPECT_EQ(game.client->exitReason, NetRole::EXIT_NONE);
     }
-    game.step(60);
-    const std::string log = game.readLog().substr(logBefore);
-    const int shown = countLines(log, "> spam xxx");
-    const int received = static_cast<int>(game.client->rpcReceived[AddSystemMessageRPC::classRecord.index]);
-    std::printf("[ messages ] %d received, %d shown; the log grew by %zu bytes\n", received, shown, log.size());
-    EXPECT_GE(received, 7000);
-    // Four of 256 characters a second: a second and a half of flood spans
-    // two or three windows.
-    EXPECT_GE(shown, 4);
-    EXPECT_LE(shown, 12);
-    EXPECT_GE(countLines(log, "more messages from the server not shown."), 1);
-    EXPECT_LT(log.size(), 16u * 1024u);
-    EXPECT_EQ(game.client->exitReason, NetRole::EXIT_NONE);
 }
 
 // A player who pauses and resumes eight times a second for two seconds
