@@ -6,8 +6,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/math/Vector.h"
 #include "engine/net/NetRole.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/overlays/ContextOverlay.h"
@@ -163,4 +166,40 @@ TEST(PerSecondBounds, PauseStormOpensOnePauseASecondPerPlayer) {
     EXPECT_GE(opened, 2);
     EXPECT_LE(opened, 3);
     EXPECT_GE(countLines(log, "pauses of player 0 past 1 a second."), 1);
+}
+
+// Two players who each pause and resume eight times a second for two
+// seconds, in turn: each opens one pause a second of their own, whatever the
+// other opens.
+TEST(PerSecondBounds, EachPlayersPausesAreTheirOwn) {
+    GameRig game;
+    ASSERT_NE(game.joinLateClient(), nullptr);
+    std::vector<PlayerInfo*> records;
+    for (BasicLink* link = game.serverRoot()->playerInfoList->firstChild; link; link = link->next)
+        if (auto* record = dynamic_cast<PlayerInfo*>(link)) records.push_back(record);
+    ASSERT_EQ(records.size(), 2u);
+    const size_t logBefore = game.readLog().size();
+    int opened = 0;
+    constexpr int kFrames = 100;  // two seconds of 0.02 s
+    for (int frame = 0; frame < kFrames; ++frame) {
+        game.clock.advance(GameRig::FRAME);
+        if (ContextOverlay* shown = game.serverRoot()->contextOverlay.get())
+            game.onServer([&] { game.serverRoot()->finishOverlay(shown->objectUID); });
+        // A frame's controls of each player, as they arrive: the first
+        // player's pause key every sixth frame, the second's three frames
+        // later, the resume in between.
+        ++OQA->frameCount;
+        records[0]->controls.receive(Vector(), Vector(), false, false, false, frame % 6 == 0 ? 1 : 0, 0);
+        records[1]->controls.receive(Vector(), Vector(), false, false, false, frame % 6 == 3 ? 1 : 0, 0);
+        const bool bBefore = game.serverRoot()->contextOverlay.get() != nullptr;
+        game.tickServerRoot(GameRig::FRAME);
+        if (!bBefore && game.serverRoot()->contextOverlay.get()) ++opened;
+        game.server->clearOutgoing();
+    }
+    const std::string log = game.readLog().substr(logBefore);
+    std::printf("[ pauses ] two players, 34 asked in 2 s, %d opened\n", opened);
+    EXPECT_GE(opened, 4);
+    EXPECT_LE(opened, 6);
+    EXPECT_GE(countLines(log, "pauses of player 0 past 1 a second."), 1);
+    EXPECT_GE(countLines(log, "pauses of player 1 past 1 a second."), 1);
 }
