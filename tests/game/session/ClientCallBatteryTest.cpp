@@ -172,7 +172,9 @@ TEST(ClientCallBattery, EveryClientCallFloodedAndMalformed) {
             faults.push_back({CallFault::NOTOWNED, -1, false});
         for (const CallFault& fault : faults) {
             // The other player's record is there while that player is in.
-            if (fault.kind == CallFault::NOTOWNED) ASSERT_NE(session.playerRecord(), nullptr) << "the other player left";
+            if (fault.kind == CallFault::NOTOWNED) {
+                ASSERT_NE(session.playerRecord(), nullptr) << "the other player left";
+            }
             const uint32_t aim = fault.kind == CallFault::NOTOWNED
                                      ? static_cast<uint32_t>(session.playerRecord()->objectUID)
                                      : targetOf(session, call);

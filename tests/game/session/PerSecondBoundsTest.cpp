@@ -3,6 +3,7 @@
 // carry them; the rest is counted in one line a second.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -38,6 +39,25 @@ std::set<std::string> shownLines(const std::string& text, const std::string& pie
     for (std::string line; std::getline(lines, line);)
         if (const size_t at = line.find(piece); at != std::string::npos) shown.insert(line.substr(at + piece.size()));
     return shown;
+}
+
+// Two seconds of frames of 0.02 s of the server's root alone: a pause
+// shown is resumed at the next frame, then `keys(frame)` sets the players'
+// keys; the pauses opened.
+int pausesOpened(GameRig& game, const std::function<void(int frame)>& keys) {
+    int opened = 0;
+    constexpr int kFrames = 100;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        game.clock.advance(GameRig::FRAME);
+        if (ContextOverlay* shown = game.serverRoot()->contextOverlay.get())
+            game.onServer([&] { game.serverRoot()->finishOverlay(shown->objectUID); });
+        keys(frame);
+        const bool bBefore = game.serverRoot()->contextOverlay.get() != nullptr;
+        game.tickServerRoot(GameRig::FRAME);
+        if (!bBefore && game.serverRoot()->contextOverlay.get()) ++opened;
+        game.server->clearOutgoing();
+    }
+    return opened;
 }
 
 // A network game of the server and one client over the emulated localhost.
@@ -148,19 +168,8 @@ TEST(PerSecondBounds, PauseStormOpensOnePauseASecondPerPlayer) {
     PlayerInfo* record = dynamic_cast<PlayerInfo*>(game.serverRoot()->playerInfoList->getChild(0));
     ASSERT_NE(record, nullptr);
     const size_t logBefore = game.readLog().size();
-    int opened = 0;
-    constexpr int kFrames = 100;  // two seconds of 0.02 s
-    for (int frame = 0; frame < kFrames; ++frame) {
-        game.clock.advance(GameRig::FRAME);
-        // The pause key every sixth frame, the resume in between.
-        if (ContextOverlay* shown = game.serverRoot()->contextOverlay.get())
-            game.onServer([&] { game.serverRoot()->finishOverlay(shown->objectUID); });
-        record->controls.newKey = frame % 6 == 0 ? 1 : 0;
-        const bool bBefore = game.serverRoot()->contextOverlay.get() != nullptr;
-        game.tickServerRoot(GameRig::FRAME);
-        if (!bBefore && game.serverRoot()->contextOverlay.get()) ++opened;
-        game.server->clearOutgoing();
-    }
+    // The pause key every sixth frame, the resume in between.
+    const int opened = pausesOpened(game, [&](int frame) { record->controls.newKey = frame % 6 == 0 ? 1 : 0; });
     const std::string log = game.readLog().substr(logBefore);
     std::printf("[ pauses ] 17 asked in 2 s, %d opened\n", opened);
     EXPECT_GE(opened, 2);
@@ -179,23 +188,14 @@ TEST(PerSecondBounds, EachPlayersPausesAreTheirOwn) {
         if (auto* record = dynamic_cast<PlayerInfo*>(link)) records.push_back(record);
     ASSERT_EQ(records.size(), 2u);
     const size_t logBefore = game.readLog().size();
-    int opened = 0;
-    constexpr int kFrames = 100;  // two seconds of 0.02 s
-    for (int frame = 0; frame < kFrames; ++frame) {
-        game.clock.advance(GameRig::FRAME);
-        if (ContextOverlay* shown = game.serverRoot()->contextOverlay.get())
-            game.onServer([&] { game.serverRoot()->finishOverlay(shown->objectUID); });
+    const int opened = pausesOpened(game, [&](int frame) {
         // A frame's controls of each player, as they arrive: the first
         // player's pause key every sixth frame, the second's three frames
         // later, the resume in between.
         ++OQA->frameCount;
         records[0]->controls.receive(Vector(), Vector(), false, false, false, frame % 6 == 0 ? 1 : 0, 0);
         records[1]->controls.receive(Vector(), Vector(), false, false, false, frame % 6 == 3 ? 1 : 0, 0);
-        const bool bBefore = game.serverRoot()->contextOverlay.get() != nullptr;
-        game.tickServerRoot(GameRig::FRAME);
-        if (!bBefore && game.serverRoot()->contextOverlay.get()) ++opened;
-        game.server->clearOutgoing();
-    }
+    });
     const std::string log = game.readLog().substr(logBefore);
     std::printf("[ pauses ] two players, 34 asked in 2 s, %d opened\n", opened);
     EXPECT_GE(opened, 4);
