@@ -170,10 +170,14 @@ TEST(TerminationSignal, TheGraceWaitsForAFileBeingWritten) {
         EXPECT_EQ(result.exitStatus, c.status);
         EXPECT_EQ(result.output, c.output);
         EXPECT_EQ(access(path.c_str(), F_OK) == 0, c.bSaved);
-        if (c.bSaved) EXPECT_EQ(readFileBytes(path), WRITTEN_BYTES);
+        if (c.bSaved) {
+            EXPECT_EQ(readFileBytes(path), WRITTEN_BYTES);
+        }
         EXPECT_EQ(access((path + ".tmp").c_str(), F_OK) == 0, c.bTemporaryLeft);
         // Every forced end comes by the stall limit from the signal (with
         // time to spare for a starved child), not at the end of the long hold.
-        if (c.status == 143) EXPECT_LT(seconds, TEST_STALL_SECONDS + 6.0);
+        if (c.status == 143) {
+            EXPECT_LT(seconds, TEST_STALL_SECONDS + 6.0);
+        }
     }
 }
