@@ -21,6 +21,7 @@
 #include "platform/Utf8Field.h"
 #include "platform/WideText.h"
 #include "support/ChildProcess.h"
+#include "support/KeptNames.h"
 #include "support/UserDataEngine.h"
 
 namespace {
@@ -304,6 +305,22 @@ TEST_F(GameConfigurationTest, DamagedFileIsKeptAsideAndReported) {
     GameConfiguration again;
     EXPECT_FALSE(again.isFileDamaged());
     EXPECT_EQ(again.soundVolume, 3);
+}
+
+// A damaged file that cannot be kept aside is not saved over: the player's
+// bytes stay, and the save says why.
+TEST_F(GameConfigurationTest, DamagedFileThatCannotBeKeptIsNotSavedOver) {
+    const std::string damaged = "not a sealed file at all, but the player's";
+    writeFileBytes(hstPath(), damaged);
+    takeEveryKeptName(hstPath(), 60);
+    {
+        GameConfiguration config;
+        EXPECT_TRUE(config.isFileDamaged());
+        config.soundVolume = 3;
+    }
+    EXPECT_EQ(readFileBytes(hstPath()), damaged);
+    EXPECT_FALSE(std::filesystem::exists(hstPath() + ".tmp"));
+    EXPECT_TRUE(user.logContains("keepAside(): Damaged file " + hstPath() + " could not be kept: "));
 }
 
 // A file that cannot even be opened is still the player's: kept, not replaced.

@@ -246,6 +246,8 @@ TEST_F(ProfileManagerTest, OutOfRangeFieldsAreBroughtIntoRange) {
     out.putI32(a + 109996, 0x7fffffff);   // chapter
     out.putI32(a + 109864 + 8, 5);        // unlockable switched on
     bytes[a + 110000] = 0xFF;             // saved-game flag
+    out.putI32(a + 110004, -2);           // saved lives
+    out.putI32(a + 110008, -7);           // saved power level
     out.putI32(a + 264, 0x7fffffff);      // career score
     const std::string folder = user.logged.home.userDataFolder();
     ASSERT_TRUE(user.files.saveSealed(utf8ToWide(folder.substr(0, folder.size() - 1)), L"QV5demo.pro", L"5.05",
@@ -261,6 +263,8 @@ TEST_F(ProfileManagerTest, OutOfRangeFieldsAreBroughtIntoRange) {
     EXPECT_EQ(p.startingChapter, 12);
     EXPECT_EQ(p.unlockableOn[2], 1);
     EXPECT_TRUE(p.bSavedGame[0]);
+    EXPECT_EQ(p.savedLives, 0);
+    EXPECT_EQ(p.savedPowerLevel, 0);
     Stats sum = p.career;
     sum.add(p.career);
 }

@@ -91,6 +91,7 @@ TEST_F(SavedGameTest, DamagedFilesAreRefusedAndKept) {
         const char* what;
         std::string file;
         const char* line;
+        uintmax_t sparseSize = 0;  // the file grown to this size, unwritten
     };
     std::string flipped = good;
     flipped[20] ^= 0x01;
@@ -103,15 +104,21 @@ TEST_F(SavedGameTest, DamagedFilesAreRefusedAndKept) {
         {"truncated", good.substr(0, 20), "Corrupted saved game. Discarding."},
         {"15 bytes", good.substr(0, 15), "Invalid saved game. Discarding."},
         {"empty", "", "Invalid saved game. Discarding."},
+        {"16 MiB and a byte", good, "Invalid saved game. Discarding.", (16u << 20) + 1},
     };
     for (const Case& c : cases) {
         writeFileBytes(wavePath(), c.file);
+        if (c.sparseSize) std::filesystem::resize_file(wavePath(), c.sparseSize);
         const std::string logBefore = user.logged.logText();
         EXPECT_EQ(profile->loadSavegamePacket(0), nullptr) << c.what;
         const std::string logged = user.logged.logText().substr(logBefore.size());
         EXPECT_NE(logged.find(std::string("loadSavegamePacket(): ") + c.line), std::string::npos) << c.what;
         EXPECT_TRUE(profile->bSavedGame[0]) << c.what;
-        EXPECT_EQ(readFileBytes(wavePath()), c.file) << c.what;
+        if (c.sparseSize) {
+            EXPECT_EQ(std::filesystem::file_size(wavePath()), c.sparseSize) << c.what;
+        } else {
+            EXPECT_EQ(readFileBytes(wavePath()), c.file) << c.what;
+        }
     }
 
     // 16 bytes: the digest of an empty payload is a valid saved game with no bytes.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/WideText.h"
+#include "support/KeptNames.h"
 #include "support/LoggedEngine.h"
 
 namespace {
@@ -94,6 +95,39 @@ TEST_F(DamagedFileTest, EveryNumberedNameTakenKeepsTheFileUnderItsDateAndTime) {
     EXPECT_TRUE(bStampInRange) << dated[0];
     EXPECT_TRUE(logged.logContains("keepAside(): Damaged file " + path + " kept as " + folder + dated[0] + " (" + path +
                                    ".damaged to " + path + ".damaged.99 are taken).\n"));
+}
+
+// A file that cannot be renamed aside stays where it was, whole, and the
+// caller is told: it must not save over it.
+TEST_F(DamagedFileTest, AFileThatCannotBeKeptStaysWhereItWas) {
+    // 250 bytes is a name the folder holds, with room for ".tmp" but not
+    // for ".damaged".
+    const std::string longPath = folder + std::string(250, 'u');
+    struct Case {
+        const char* label;
+        std::string path;
+        bool bEveryNameTaken;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"a kept name too long for the file system", longPath, false,
+         "keepAside(): Damaged file " + longPath + " could not be kept as " + longPath +
+             ".damaged (File name too long); not saved.\n"},
+        {"every numbered and dated name taken", path, true,
+         "keepAside(): Damaged file " + path + " could not be kept: " + path + ".damaged to " + path +
+             ".damaged.99 and the dated names are taken; not saved.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        fill(c.path.substr(folder.size()), "the damaged one");
+        if (c.bEveryNameTaken) takeEveryKeptName(c.path, 60);
+
+        EXPECT_FALSE(DamagedFile::keepAside(utf8ToWide(c.path)));
+        EXPECT_EQ(readFileBytes(c.path), "the damaged one");
+        EXPECT_TRUE(logged.logContains(c.logged)) << logged.logText();
+    }
 }
 
 TEST(DamagedFile, DatedNamesAreUtcWithACount) {

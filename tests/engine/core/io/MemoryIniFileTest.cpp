@@ -15,6 +15,7 @@
 #include "platform/WideText.h"
 #include "support/DiskEngine.h"
 #include "support/ExpectFatal.h"
+#include "support/KeptNames.h"
 #include "support/LoggedEngine.h"
 #include "support/UserDataEngine.h"
 
@@ -355,6 +356,23 @@ TEST_F(MemoryIniUserFileTest, BeyondTheLimitOrNotPlainIsRefusedUnreadAndKept) {
             EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
         }
     }
+}
+
+// A refused file that cannot be kept aside is not saved over: the save
+// fails and the file stays as the player left it.
+TEST_F(MemoryIniUserFileTest, ARefusedFileThatCannotBeKeptIsNotSavedOver) {
+    const std::string path = user.at("QV5demo.cfg");
+    const std::string refused = "[Oqa]\ndebugLevel=3\n" + std::string(1048576, ' ');
+    writeFileBytes(path, refused);
+    takeEveryKeptName(path, 60);
+
+    std::unique_ptr<MemoryIniFile> ini = MemoryIniFile::readUserFile(utf8ToWide(path));
+    ASSERT_TRUE(ini->bDamaged);
+    EXPECT_FALSE(ini->save());
+    EXPECT_TRUE(ini->bDamaged);
+    EXPECT_EQ(readFileBytes(path), refused);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(user.logContains("keepAside(): Damaged file " + path + " could not be kept: "));
 }
 
 // A file of exactly `size` bytes: the text, then a section of one long line.

@@ -137,6 +137,9 @@ TEST(SealedBlock, RecordLengthIsCheckedBeforeInflating) {
     // A payload that is no zlib stream: only the inflate step would notice it.
     std::vector<uint8_t> garbage = good;
     memset(garbage.data() + 68, 0xEE, garbage.size() - 68);
+    // Data enough to claim more than the record cap within the inflate ratio.
+    std::vector<uint8_t> wide = garbage;
+    wide.resize(68 + 66000, 0xEE);
     struct Case {
         const char* what;
         const std::vector<uint8_t>* base;
@@ -150,6 +153,8 @@ TEST(SealedBlock, RecordLengthIsCheckedBeforeInflating) {
         {"huge, no expectation", &good, 0x7FFFFFFF, 0, SealedBlock::PROBLEM_BAD_LENGTH},
         {"huge, expected 300", &good, 0x7FFFFFFF, 300, SealedBlock::PROBLEM_BAD_LENGTH},
         {"more than the data can hold", &good, 1032 * 1000, 0, SealedBlock::PROBLEM_BAD_LENGTH},
+        {"a byte past the record cap", &wide, (64 << 20) + 1, 0, SealedBlock::PROBLEM_BAD_LENGTH},
+        {"at the record cap", &wide, 64 << 20, 0, SealedBlock::PROBLEM_BAD_DATA},
         {"one more than expected", &good, 301, 300, SealedBlock::PROBLEM_WRONG_LENGTH},
         {"one more, no expectation", &good, 301, 0, SealedBlock::PROBLEM_BAD_DATA},
         {"garbage of the wrong length", &garbage, 200, 300, SealedBlock::PROBLEM_WRONG_LENGTH},
