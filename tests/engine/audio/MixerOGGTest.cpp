@@ -222,4 +222,33 @@ TEST_F(MixerOGGTest, WholeDecodeStopsAtTheReportedLength) {
     EXPECT_EQ(whole.capacity, 2 * whole.totalFrames);
 }
 
+// A sound longer than a sound decoded whole may be is refused before its
+// block is made: it would take 128 MB and more.
+TEST_F(MixerOGGTest, WholeDecodeRefusesASoundPastItsFrameCap) {
+    setBytes(encodeOgg(1, 8000, std::vector<float>((1 << 24) + 1, 0.0f)));
+    MixerOGGstatic tooLong(&file, false, 1);
+    EXPECT_TRUE(tooLong.bError);
+    EXPECT_EQ(tooLong.capacity, 0);
+    EXPECT_EQ(tooLong.buffer, nullptr);
+    EXPECT_TRUE(logged.logContains("sfx/test.ogg: Sound too long: 16777217 frames.")) << logged.logText();
+}
+
+// A chain whose links differ in their channel count is refused where the
+// decoder meets the other count: its frames are never read as the first's.
+TEST_F(MixerOGGTest, AChainThatChangesItsChannelCountIsRefused) {
+    const std::string stereo = encodeOgg(2, 22050, sineFrames(2, 22050, 3000, 440.0, 0.5));
+    const std::string mono = encodeOgg(1, 22050, sineFrames(1, 22050, 3000, 300.0, 0.5), -1, 777);
+    setBytes(stereo + mono);
+    MixerOGGstatic whole(&file, false, 1);
+    EXPECT_TRUE(whole.bError);
+    EXPECT_LE(whole.numFloats, 2 * 3000);
+    EXPECT_TRUE(logged.logContains("sfx/test.ogg: Unhandled number of channels: 1"));
+
+    setBytes(stereo + mono);
+    MixerOGGstream stream(&file, false, 1);
+    ASSERT_FALSE(stream.bError);
+    EXPECT_LE(drain(stream).size(), 2u * 3000u);
+    EXPECT_TRUE(stream.bError);
+}
+
 }  // namespace

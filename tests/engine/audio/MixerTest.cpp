@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,10 @@ TEST_F(MixerTest, ConvertsIntoEveryDeviceFormat) {
         {AUDIO_U8, 0.5f, {190}},               // 190.5 truncated
         {AUDIO_S8, 1.7f, {125}},
         {AUDIO_S8, -1.0f, {0x83}},             // -125
+        // Not a number, from a damaged file: silence.
+        {AUDIO_S16LSB, std::numeric_limits<float>::quiet_NaN(), {0, 0}},
+        {AUDIO_U16LSB, std::numeric_limits<float>::quiet_NaN(), {0x00, 0x80}},
+        {AUDIO_U8, std::numeric_limits<float>::quiet_NaN(), {128}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.format << " " << c.value);
@@ -175,6 +180,34 @@ TEST_F(MixerTest, VolumeSetToZeroAtOnceOrRampedAboveOneKeepsTheChannel) {
     EXPECT_TRUE(mixer->isChannelPlaying(atOnce));
     EXPECT_TRUE(mixer->isChannelPlaying(toLow));
     EXPECT_FLOAT_EQ(mixer->findChannel(toLow)->volume, 100.0f);
+}
+
+// A channel's volume is held between silence and full, whatever it is given.
+TEST_F(MixerTest, VolumeIsHeldBetweenSilenceAndFull) {
+    struct Case {
+        float volume;
+        double seconds;
+        float held;    // 0..1000
+        float output;  // of a source of 0.5
+    };
+    const Case cases[] = {
+        {2.0f, 0.0, 1000.0f, 0.5f},
+        {-1.0f, 0.0, 0.0f, 0.0f},
+        {1.0f, 0.0, 1000.0f, 0.5f},
+        {0.5f, 0.0, 500.0f, 0.25f},
+        {3.0f, 4.0 / 22050.0 + 1e-9, 1000.0f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.volume << " over " << c.seconds);
+        open();
+        FakeSampleSource source(22050, FakeSampleSource::constant(64, 0.5f), true);
+        const int id = play(&source);
+        mixer->setChannelVolume(id, c.volume, c.seconds);
+        const std::vector<float> out = mixFloats(8);
+        EXPECT_FLOAT_EQ(mixer->findChannel(id)->volume, c.held);
+        EXPECT_FLOAT_EQ(out[14], c.output);
+        mixer.reset();
+    }
 }
 
 TEST_F(MixerTest, RampShorterThanASampleSetsAtOnceAndANegativeOneChangesNothing) {

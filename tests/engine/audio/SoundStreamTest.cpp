@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/audio/Mixer.h"
 #include "engine/audio/MixerChannel.h"
 #include "engine/audio/MixerOGGstream.h"
@@ -49,6 +52,21 @@ TEST_F(SoundStreamTest, EndsWithoutLoopAndPlaysOnWithLoop) {
     audio.mixFrames(3 * 22050);
     EXPECT_FALSE(once.isPlaying());
     EXPECT_TRUE(looping.isPlaying());
+}
+
+// Music whose bytes do not decode says so each time it is played, and
+// nothing is heard.
+TEST_F(SoundStreamTest, MusicThatCannotBeDecodedIsReportedAndSilent) {
+    audio.writeFile("broken.ogg", std::string(5000, 'x'));
+    SoundStream stream(L"broken.ogg", SoundStream::FLAG_LOOP);
+    ASSERT_NE(stream.source, nullptr);
+    EXPECT_TRUE(stream.source->bError);
+    stream.play(0.0f);
+    EXPECT_NE(audio.logText().find("broken.ogg: the music cannot be decoded."), std::string::npos)
+        << audio.logText();
+    const std::vector<short> heard = audio.mixFrames(22050 / 10);
+    EXPECT_EQ(heard, std::vector<short>(heard.size(), 0));
+    EXPECT_FALSE(stream.isPlaying());
 }
 
 TEST_F(SoundStreamTest, FadeToZeroEndsTheChannel) {
