@@ -342,6 +342,10 @@ TEST_F(ProfileManagerTest, ProfilesAndSavedGamesAreTakenFromAnEarlierRelease) {
         previous->addProfile(L"Old");
         previous->profiles[0].number = 0x00c0ffee;
         previous->profiles[0].bSavedGame[1] = true;
+        previous->profiles[0].difficulty = -3;
+        previous->addProfile(L"Big");
+        previous->profiles[1].number = 0x0000beef;
+        previous->profiles[1].bSavedGame[1] = true;
         old = fileForm(*previous);
     }
     std::filesystem::remove(proPath());
@@ -349,12 +353,18 @@ TEST_F(ProfileManagerTest, ProfilesAndSavedGamesAreTakenFromAnEarlierRelease) {
                                       old.data(), 1100648));
     writeFileBytes(oldFolder + "QV5demo.pro.P00c0ffee", "old planet save");
     writeFileBytes(oldFolder + "QV5demo.pro.W00c0ffee", "not flagged");
+    // A saved game past the 16 MiB a start reads is not copied.
+    writeFileBytes(oldFolder + "QV5demo.pro.P0000beef", "too large");
+    std::filesystem::resize_file(oldFolder + "QV5demo.pro.P0000beef", (16u << 20) + 1);
 
     auto profiles = make();
     EXPECT_TRUE(profiles->attemptUpgrade());
     EXPECT_EQ(profiles->getProfileName(0), L"Old");
     EXPECT_EQ(readFileBytes(user.at("QV5demo.pro.P00c0ffee")), "old planet save");
     EXPECT_FALSE(std::filesystem::exists(user.at("QV5demo.pro.W00c0ffee")));
+    EXPECT_FALSE(std::filesystem::exists(user.at("QV5demo.pro.P0000beef")));
+    // What the old file holds out of range comes into range.
+    EXPECT_EQ(profiles->profiles[0].difficulty, 0);
     EXPECT_TRUE(user.logContains("ProfileManager: Attempting upgrade from v.5.03"));
     EXPECT_TRUE(user.logContains("upgradeFrom500_504(): Upgrade successful."));
 }
