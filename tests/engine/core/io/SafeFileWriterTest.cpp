@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/FileManager.h"
 #include "engine/core/Logger.h"
@@ -16,6 +19,7 @@
 #include "platform/WideText.h"
 #include "support/ChildProcess.h"
 #include "support/DiskEngine.h"
+#include "support/FsyncWatch.h"
 
 namespace {
 
@@ -77,6 +81,20 @@ TEST_F(SafeFileWriterTest, ReplacesTheFileWhole) {
     EXPECT_TRUE(std::filesystem::exists(at("user.dat")));
     EXPECT_EQ(readFileBytes(at("user.dat")), "");
     EXPECT_FALSE(std::filesystem::exists(at("user.dat.tmp")));
+}
+
+// The bytes reach the disk before the file takes the old one's place, and
+// the folder's new entry after.
+TEST_F(SafeFileWriterTest, ACommitSyncsTheFileThenItsFolder) {
+    writeFileBytes(at("user.dat"), "old");
+    std::vector<std::string> synced;
+    {
+        FsyncWatch watch;
+        EXPECT_TRUE(SafeFileWriter::writeFile(utf8ToWide(at("user.dat")), "new", 3));
+        synced = watch.synced();
+    }
+    EXPECT_EQ(synced, (std::vector<std::string>{at("user.dat.tmp"), disk.home.path()}));
+    EXPECT_EQ(readFileBytes(at("user.dat")), "new");
 }
 
 TEST_F(SafeFileWriterTest, WriterLeftWithoutCommitChangesNothing) {
@@ -144,12 +162,14 @@ TEST_F(SafeFileWriterTest, FailedSavesKeepTheOldFile) {
         size_t size;
         const char* step;
         const char* error;
+        int syncRefusal = 0;  // the errno the disk's fsync fails with
     };
     const Failure failures[] = {
         {"writes beyond the size limit", "big.dat", OLD_FILE, 2048, 100000, "writing", "File too large"},
         {"bytes held in the buffer until the flush", "small.dat", OLD_FILE, 2048, 3000, "writing", "File too large"},
         {"a folder in the file's place", "taken.dat", FOLDER, 0, 100, "renaming", "Is a directory"},
         {"no such folder", "absent/user.dat", NO_FOLDER, 0, 100, "creating", "No such file or directory"},
+        {"a disk that cannot sync", "unsynced.dat", OLD_FILE, 0, 100, "writing", "Input/output error", EIO},
     };
     const std::string oldBytes = noise(627);
     for (const Saver& saver : savers) {
@@ -159,7 +179,13 @@ TEST_F(SafeFileWriterTest, FailedSavesKeepTheOldFile) {
             if (failure.target == OLD_FILE) writeFileBytes(path, oldBytes);
             if (failure.target == FOLDER) std::filesystem::create_directories(path);
 
-            EXPECT_FALSE(saveInChild([&] { return saver.save(path, failure.size); }, failure.fileSizeLimit));
+            EXPECT_FALSE(saveInChild(
+                [&] {
+                    std::optional<FsyncWatch> failingDisk;
+                    if (failure.syncRefusal) failingDisk.emplace(failure.syncRefusal);
+                    return saver.save(path, failure.size);
+                },
+                failure.fileSizeLimit));
 
             switch (failure.target) {
                 case OLD_FILE: EXPECT_EQ(readFileBytes(path), oldBytes); break;
