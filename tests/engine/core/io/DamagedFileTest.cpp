@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/WideText.h"
 #include "support/KeptNames.h"
 #include "support/LoggedEngine.h"
+#include "support/NoReplaceRefusal.h"
 
 namespace {
 
@@ -45,19 +47,28 @@ TEST_F(DamagedFileTest, KeptUnderTheFirstFreeName) {
         {"numbered only", {1}, 0},
         {"last free", allButLast, 99},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        for (int n : c.taken) fill(kept(n), "kept before: " + std::to_string(n));
-        fill("user.cfg", "the damaged one");
+    // Each case also where the file system cannot refuse a replacement.
+    for (const bool bNoReplaceRefused : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (bNoReplaceRefused ? ", no-replace refused" : ""));
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directories(folder);
+            for (int n : c.taken) fill(kept(n), "kept before: " + std::to_string(n));
+            fill("user.cfg", "the damaged one");
 
-        EXPECT_TRUE(DamagedFile::keepAside(utf8ToWide(path)));
-        EXPECT_FALSE(std::filesystem::exists(path));
-        EXPECT_EQ(readFileBytes(folder + kept(c.keptAs)), "the damaged one");
-        for (int n : c.taken) EXPECT_EQ(readFileBytes(folder + kept(n)), "kept before: " + std::to_string(n));
-        EXPECT_TRUE(logged.logContains("keepAside(): Damaged file " + path + " kept as " + folder + kept(c.keptAs) +
-                                       ".\n"));
+            std::optional<NoReplaceRefusal> refusal;
+            if (bNoReplaceRefused) refusal.emplace();
+            EXPECT_TRUE(DamagedFile::keepAside(utf8ToWide(path)));
+            if (refusal) {
+                EXPECT_GT(refusal->refused(), 0);
+            }
+            refusal.reset();
+            EXPECT_FALSE(std::filesystem::exists(path));
+            EXPECT_EQ(readFileBytes(folder + kept(c.keptAs)), "the damaged one");
+            for (int n : c.taken) EXPECT_EQ(readFileBytes(folder + kept(n)), "kept before: " + std::to_string(n));
+            EXPECT_TRUE(logged.logContains("keepAside(): Damaged file " + path + " kept as " + folder + kept(c.keptAs) +
+                                           ".\n"));
+        }
     }
 }
 
