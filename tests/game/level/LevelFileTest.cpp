@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -168,6 +169,8 @@ TEST(LevelFile, MalformedLevelsAreRefusedWithTheirReason) {
     ResourceManager* readingManager = OQA->pResourceManager;
     ResourceManager writingManager;
     Skin strange;
+    // An object a case's level names without holding it.
+    std::unique_ptr<OqaBase> outside;
     const std::vector<Case> cases = {
         {"truncated", nullptr, [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); }, nullptr},
         {"empty", nullptr, [](std::vector<uint8_t>& b) { b.clear(); }, nullptr},
@@ -281,6 +284,18 @@ TEST(LevelFile, MalformedLevelsAreRefusedWithTheirReason) {
              l->layers[EditorLevel::LAYER_FRONT]->appendChild(plant);
          },
          nullptr, L"cave plant without a stem path"},
+        {"64 MiB and a byte", nullptr, [](std::vector<uint8_t>& b) { b.resize((64u << 20) + 1, 0); },
+         L"file too large"},
+        {"tentacle on a path outside the level",
+         [&](EditorLevel* l) {
+             auto* path = new EditorBezierPath();
+             shapeEditorPath(path, {{Vector(0.0f, 0.0f, 0.0f), Vector(10.0f, 0.0f, 0.0f)},
+                                    {Vector(100.0f, 0.0f, 0.0f), Vector(10.0f, 0.0f, 0.0f)}});
+             path->editorObjectUID = 31;
+             outside.reset(path);
+             addTentacle(l, path);
+         },
+         nullptr, L"object outside the level"},
         {"unregistered picture",
          [&](EditorLevel* l) {
              writingManager.addResource(L"strangePicture:0", &strange);
@@ -298,6 +313,7 @@ TEST(LevelFile, MalformedLevelsAreRefusedWithTheirReason) {
         OQA->pResourceManager = readingManager;
         if (c.cut) c.cut(bytes);
         delete level;
+        outside.reset();
         std::wstring reason;
         EditorLevel* read = LevelFile::read(bytes.data(), static_cast<int32_t>(bytes.size()), &reason);
         EXPECT_EQ(read, nullptr);
@@ -343,6 +359,16 @@ TEST(LevelFile, BytesAfterTheLevelAreReportedAndIgnored) {
                   c.trailing > 0);
     }
     EXPECT_FALSE(logged.logContains("has 0 bytes"));
+
+    // A file past the 64 MiB a level may be is refused unread.
+    const std::string large = logged.home.path() + "/large.lev";
+    writeFileBytes(large, std::string(bytes.begin(), bytes.end()));
+    std::filesystem::resize_file(large, (64u << 20) + 1);
+    {
+        std::wstring why;
+        EXPECT_EQ(LevelFile::load(utf8ToWide(large), &why), nullptr);
+        EXPECT_EQ(why, L"the file of 67108865 bytes is larger than 67108864 bytes");
+    }
 
     // Bytes handed over without a file name.
     std::vector<uint8_t> longer = bytes;

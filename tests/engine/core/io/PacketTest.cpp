@@ -814,6 +814,14 @@ TEST_F(PacketTest, MalformedInputYieldsZeroAndStickyError) {
          },
          L"packet too short"},
         {"string shorter than its count", 0, {0x05, 0x01, 0x02}, readString, L"packet too short"},
+        // Its bit byte, all bits set, still open when the error comes.
+        {"int of nothing after a bool", 0, {0xFF},
+         [&](Packet& p) {
+             bool b = false;
+             p.doBool(&b);
+             return b && readInt(p);
+         },
+         L"packet too short"},
         {"class ID of three bytes", PACKET_PERSISTENT, {1, 2, 3}, readClass, L"packet too short"},
         // Integers that do not fit.
         {"uint of six bytes", 0, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, readUInt, L"integer too long"},
@@ -844,9 +852,13 @@ TEST_F(PacketTest, MalformedInputYieldsZeroAndStickyError) {
         EXPECT_TRUE(p->hasError());
         EXPECT_STREQ(p->getErrorReason(), c.reason);
         EXPECT_EQ(p->remaining(), 0);
-        // Sticky: a later read yields zero even where bytes were left.
+        // Sticky: a later read yields zero even where bytes were left, or
+        // bits of an open bit byte.
         EXPECT_TRUE(readInt(*p));
         EXPECT_TRUE(readString(*p));
+        bool bLater = true;
+        p->doBool(&bLater);
+        EXPECT_FALSE(bLater);
         EXPECT_TRUE(p->hasError());
     }
 }
