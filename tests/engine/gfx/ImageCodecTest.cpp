@@ -153,6 +153,14 @@ TEST(ImageCodec, JpegKindsAndFailures) {
         s[at] = char(h >> 8), s[at + 1] = char(h), s[at + 2] = char(w >> 8), s[at + 3] = char(w);
         return s;
     };
+    // The header of a progressive picture of the most pixels, in ten
+    // components: its coefficients alone would take 320 MB.
+    std::string tenComponents("\xFF\xD8\xFF\xDB\x00\x43\x00", 7);
+    tenComponents += std::string(64, '\x01');
+    tenComponents += std::string("\xFF\xC2\x00\x26\x08\x10\x00\x10\x00\x0A", 10);
+    for (char id = 1; id <= 10; ++id) tenComponents += std::string{id, '\x11', '\x00'};
+    tenComponents += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x00", 10);
+    tenComponents += std::string(16, '\x00') + "\xFF\xD9";
     // An APP1 segment that claims more bytes than the file holds.
     const std::string longSkip = std::string("\xFF\xD8\xFF\xE1\x7F\xFF", 6) + "abc";
     struct Case {
@@ -174,6 +182,7 @@ TEST(ImageCodec, JpegKindsAndFailures) {
         {"wide", resized(20000, 16), false, "loadJPG", "JPEG size 20000x16 is out of range."},
         {"too many pixels", resized(16384, 16384), false, "loadJPG", "JPEG size 16384x16384 is out of range."},
         {"no height", resized(24, 0), false, "my_error_exit", ""},
+        {"more memory than a picture may take", tenComponents, false, "my_error_exit", "Backing store not supported"},
     };
     for (const Case& c : cases) {
         ImageCodec codec;
