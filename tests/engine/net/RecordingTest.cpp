@@ -217,6 +217,20 @@ TEST(Recording, DamagedRecordingsEndThePlayback) {
     putInt(negative, kHeaderSize + 8, -1);
     std::string badPeriod = bytes;
     std::memset(&badPeriod[52], 0xff, 8);  // not a number
+    auto withDouble = [&](size_t offset, double value) {
+        std::string changed = bytes;
+        std::memcpy(&changed[offset], &value, 8);
+        return changed;
+    };
+    auto withInt = [&](size_t offset, int32_t value) {
+        std::string changed = bytes;
+        putInt(changed, offset, value);
+        return changed;
+    };
+    // The generator's index follows its 624 eight-byte words.
+    const size_t randomIndex = 64 + 624 * 8;
+    std::string badTime = bytes;
+    std::memset(&badTime[kHeaderSize], 0xff, 8);  // not a number
     const std::vector<Case> cases = {
         {"header only", bytes.substr(0, kHeaderSize), ""},
         {"cut header", bytes.substr(0, 100), "the header is cut short"},
@@ -230,6 +244,12 @@ TEST(Recording, DamagedRecordingsEndThePlayback) {
         {"another version", wrongVersion, "a recording of another version"},
         {"random state size", wrongRandomSize, "the random state has the wrong size"},
         {"tick period", badPeriod, "the network tick period is out of range"},
+        {"tick period past a minute", withDouble(52, 60.5), "the network tick period is out of range"},
+        {"negative tick period", withDouble(52, -0.5), "the network tick period is out of range"},
+        {"random index below 0", withInt(randomIndex, -1), "the random state is damaged"},
+        {"random index past unseeded", withInt(randomIndex, 626), "the random state is damaged"},
+        {"length a byte past 1 MiB", withInt(kHeaderSize + 8, 1048577), "a record's length is out of range"},
+        {"time not a number", badTime, "a record's time is not a number"},
         {"missing file", "", "Cannot open the recording"},
     };
     for (const Case& c : cases) {
