@@ -201,6 +201,22 @@ TEST(ScoreUpload, AFailureShowsTheErrorAndKeepsNextDisabled) {
     EXPECT_EQ(screen->pConsole->lines.size(), before + 4);
 }
 
+// A web host's words are outside text: shown without control characters,
+// which would otherwise be read as the console's colour marks.
+TEST(ScoreUpload, AWebHostsFailureIsShownWithoutControlCharacters) {
+    ScoreUploadRig rig;
+    LoopbackHttpServer server("HTTP/1.0 500 Bad\x01\x1b Day\r\n\r\n");
+    rig.webHostAt(server);
+    auto* screen = rig.show(new ContextScoreUpload());
+    const size_t before = screen->pConsole->lines.size();
+    rig.tap(screen, screen->pNextButton);
+    ASSERT_TRUE(rig.waitForJob(screen, before));
+    const std::vector<std::wstring> tail = ScoreUploadRig::tail(screen->pConsole, 4);
+    ASSERT_EQ(tail.size(), 4u);
+    EXPECT_EQ(tail[1], L"Failed with HTTP status code 500 (Bad Day)");
+    EXPECT_EQ(tail[3], L"Failed.");
+}
+
 // A second Next while the host holds its reply does nothing; Cancel then
 // closes at once and the late reply reaches no one.
 TEST(ScoreUpload, SecondNextWhileBusyDoesNothingAndCancelClosesAtOnce) {

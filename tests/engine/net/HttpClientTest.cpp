@@ -166,6 +166,14 @@ TEST(HttpClientTest, BadProxyValuesFailLikeBadUrls) {
         EXPECT_EQ(result.errorCode, EINVAL) << value;
         EXPECT_EQ(result.body, "") << value;
     }
+    // The same addresses as the page asked for, without a proxy: never
+    // looked up or connected to (port 70000 is not 4464).
+    for (const char* url : {"http://:3128/", "http://127.0.0.1:0/", "http://127.0.0.1:70000/"}) {
+        ProxySetting proxy(nullptr);
+        HttpResult result = httpRequest(url, nullptr, httpGet, 0);
+        EXPECT_EQ(result.errorCode, EINVAL) << url;
+        EXPECT_EQ(result.body, "") << url;
+    }
 }
 
 // A host (or proxy) under the reserved top-level domain "invalid", the

@@ -94,6 +94,8 @@ TEST(WebUploadTest, StatusCodesOutside200To299Fail) {
         {"HTTP/1.0 302 Found\r\nLocation: /elsewhere\r\n\r\n", 2, L"Failed with HTTP status code 302 (Found)"},
         {"HTTP/1.0 404 Not Found\r\n\r\n", 2, L"Failed with HTTP status code 404 (Not Found)"},
         {"HTTP/1.0 2x0 Odd\r\n\r\n", 2, L"Failed with HTTP status code 2x0 (Odd)"},
+        {"HTTP/1.0 199 Early\r\n\r\n", 2, L"Failed with HTTP status code 199 (Early)"},
+        {"HTTP/1.0 300 Choices\r\n\r\n", 2, L"Failed with HTTP status code 300 (Choices)"},
         {"HTTP/1.0 200 OK\r\n\r\n", 3, L""},
         {"HTTP/1.0 299 Fine\r\n\r\nx", 3, L""},
     };
