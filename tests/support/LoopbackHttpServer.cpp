@@ -9,8 +9,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
-LoopbackHttpServer::LoopbackHttpServer(std::string reply, int holdMs) : reply(std::move(reply)), holdMs(holdMs) {
+LoopbackHttpServer::LoopbackHttpServer(std::string reply, int holdMs, int dripMs)
+    : reply(std::move(reply)), holdMs(holdMs), dripMs(dripMs) {
     listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
     setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
@@ -107,8 +109,10 @@ void LoopbackHttpServer::run() {
         }
         if (open) {
             size_t sent = 0;
-            while (sent < reply.size()) {
-                ssize_t n = send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+            while (sent < reply.size() && !stopping) {
+                if (dripMs > 0 && sent > 0) std::this_thread::sleep_for(std::chrono::milliseconds(dripMs));
+                const size_t step = dripMs > 0 ? 1 : reply.size() - sent;
+                ssize_t n = send(fd, reply.data() + sent, step, MSG_NOSIGNAL);
                 if (n <= 0) break;
                 sent += size_t(n);
             }

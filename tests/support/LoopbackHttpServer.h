@@ -2,7 +2,7 @@
 // A small HTTP server on 127.0.0.1 (a free port) for the web client tests. It
 // serves one connection at a time: reads the request head and its
 // Content-Length bytes, then (after an optional hold) sends the canned reply
-// and closes.
+// and closes; a dripping server sends it a byte at a time.
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -16,7 +16,8 @@ int closedLoopbackPort();
 class LoopbackHttpServer {
 public:
     // holdMs < 0: never reply; keep the connection open until the client closes it.
-    explicit LoopbackHttpServer(std::string reply, int holdMs = 0);
+    // dripMs > 0: one byte of the reply every dripMs.
+    explicit LoopbackHttpServer(std::string reply, int holdMs = 0, int dripMs = 0);
     ~LoopbackHttpServer();
 
     int port() const { return listenPort; }
@@ -34,6 +35,7 @@ public:
 private:
     std::string reply;
     int holdMs;
+    int dripMs;
     int listenFd = -1;
     int listenPort = 0;
     std::atomic<bool> stopping{false};

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -233,6 +234,51 @@ TEST(HttpClientTest, ServerThatNeverRepliesTimesOut) {
     EXPECT_GE(seconds, 0.25);
     EXPECT_LT(seconds, 5.0);
     EXPECT_TRUE(server.waitForClientClose());
+}
+
+// The time limit holds for the whole reply: a server that sends a byte
+// every 0.1 s, each well within it, is still cut off once it has passed.
+TEST(HttpClientTest, AReplyDrippedOutTimesOutWhole) {
+    ProxySetting proxy(nullptr);
+    TimeoutSetting timeout(300);
+    LoopbackHttpServer server("HTTP/1.0 200 OK\r\n\r\n" + std::string(100, 'x'), 0, 100);
+    auto began = std::chrono::steady_clock::now();
+    HttpResult result = httpRequest(server.hostPort().c_str(), nullptr, httpGet, 0);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    EXPECT_EQ(result.errorCode, ETIMEDOUT);
+    EXPECT_EQ(result.body, "");
+    EXPECT_GE(seconds, 0.25);
+    EXPECT_LT(seconds, 5.0);
+}
+
+// A server that takes the connection and never reads: the request's bytes
+// stop going out, and the time limit ends the wait for them.
+TEST(HttpClientTest, ARequestNobodyReadsTimesOut) {
+    ProxySetting proxy(nullptr);
+    TimeoutSetting timeout(300);
+    // Listens, so the connection is made, but never accepts it.
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string url = "127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/qv5/crashreport.php";
+    // More than the two ends' buffers hold.
+    const std::string body(64u << 20, 'b');
+    HttpRequestData data;
+    data.body = reinterpret_cast<const uint8_t*>(body.data());
+    data.bodyLength = static_cast<int>(body.size());
+    auto began = std::chrono::steady_clock::now();
+    HttpResult result = httpRequest(url.c_str(), &data, httpPost, 0);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    close(listener);
+    EXPECT_EQ(result.errorCode, ETIMEDOUT);
+    EXPECT_GE(seconds, 0.25);
+    EXPECT_LT(seconds, 5.0);
 }
 
 TEST(HttpClientTest, ReplyLargerThanTheCapFails) {
