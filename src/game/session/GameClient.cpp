@@ -118,8 +118,11 @@ void GameClient::onDisconnect(Node* node) {
 
 void GameClient::onConnectionFailed(const std::wstring& reason) {
     Client::onConnectionFailed(reason);
-    if (console) console->addMessage(TextLine::cleanOutsideText(reason));
-    failureText = formatString(L"%s failure: %s", L"CLIENT", reason.c_str());
+    // A refusal's text comes from the server: no control character of it
+    // reaches a console (an unreadable colour mark) or the log (a forged line).
+    const std::wstring shown = TextLine::cleanOutsideText(reason);
+    if (console) console->addMessage(shown);
+    failureText = formatString(L"%s failure: %s", L"CLIENT", shown.c_str());
     OQA_LOG(L"%s", failureText.c_str());
     if (owner) owner->addConsoleLine(failureText);
 }

@@ -26,6 +26,7 @@
 #include "game/session/GameServer.h"
 #include "game/session/MyRootObject.h"
 #include "game/session/MyRootObjectRPCs.h"
+#include "menu/MessageConsole.h"
 #include "platform/NetAddress.h"
 #include "platform/WideText.h"
 #include "support/HostilePeer.h"
@@ -744,18 +745,23 @@ TEST(HostileDatagram, HandshakenSocketThatDoesNotPlayGivesItsSlotBack) {
 // 20,000 REFUSEs to a client that waits for its server, sent from the
 // server's address: the client shows at most the one that answers its
 // CONNECT (with the CONNECT's nonce after its text, and a text of at most
-// 160 characters), and its log grows by a bounded number of lines.
+// 160 characters), without its control characters (a colour mark the
+// status console could not read, a line break that would forge a line of
+// the log), and its log grows by a bounded number of lines.
 TEST(HostileDatagram, RefusalFloodShowsAtMostOneRefusalPerConnect) {
     struct Case {
         const char* name;
-        size_t characters;
+        std::wstring text;
         bool bEchoesNonce;
-        bool bShown;
+        const wchar_t* shown;  // nullptr: not shown
     };
+    const std::wstring longest(160, L'x');
     const Case cases[] = {
-        {"992 characters with the nonce", 992, true, false},
-        {"160 characters with the nonce", 160, true, true},
-        {"15 characters without the nonce", 15, false, false},
+        {"992 characters with the nonce", std::wstring(992, L'x'), true, nullptr},
+        {"160 characters with the nonce", longest, true, longest.c_str()},
+        {"15 characters without the nonce", std::wstring(15, L'x'), false, nullptr},
+        {"control characters with the nonce", L"Full\x1e{zz\nWARNING: forged\t.", true,
+         L"Full{zzWARNING: forged."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -775,8 +781,7 @@ TEST(HostileDatagram, RefusalFloodShowsAtMostOneRefusalPerConnect) {
         ASSERT_TRUE(server.receive(&connect, 2000));
         ASSERT_GE(connect.size(), 12u);
         const Bytes nonce(connect.end() - 4, connect.end());
-        const std::wstring text(c.characters, L'x');
-        Bytes refusal = refuseDatagram(text);
+        Bytes refusal = refuseDatagram(c.text);
         if (c.bEchoesNonce) refusal.insert(refusal.end(), nonce.begin(), nonce.end());
         const size_t logBefore = net.logText().size();
         constexpr int kRefusals = 20000;
@@ -789,8 +794,14 @@ TEST(HostileDatagram, RefusalFloodShowsAtMostOneRefusalPerConnect) {
         client.service();
         const size_t grown = net.logText().size() - logBefore;
         std::printf("[ refusals ] %s: the log grew by %zu bytes\n", c.name, grown);
-        EXPECT_EQ(logLinesWith(net, "CLIENT failure: ").size(), c.bShown ? 1u : 0u);
-        EXPECT_EQ(client.failureText, c.bShown ? L"CLIENT failure: " + text : L"");
+        EXPECT_EQ(logLinesWith(net, "CLIENT failure: ").size(), c.shown ? 1u : 0u);
+        EXPECT_EQ(client.failureText, c.shown ? L"CLIENT failure: " + std::wstring(c.shown) : L"");
+        EXPECT_FALSE(net.logHas("\nWARNING: forged"));
+        if (c.shown) {
+            ASSERT_NE(client.console, nullptr);
+            ASSERT_FALSE(client.console->lines.empty());
+            EXPECT_EQ(client.console->lines.back(), c.shown);
+        }
         EXPECT_LT(grown, 8192u);
         EXPECT_EQ(client.getNodeCount(), 0);
         EXPECT_EQ(client.exitReason, NetRole::EXIT_NONE);

@@ -21,6 +21,7 @@
 #include "game/controller/GameController.h"
 #include "game/program/GameGlobal.h"
 #include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "game/overlays/OverlayStack.h"
 #include "game/overlays/PauseOverlay.h"
 #include "game/player/PlayerObject.h"
@@ -31,6 +32,7 @@
 #include "game/screens/StoryOverlay.h"
 #include "game/session/MyRootObjectRPCs.h"
 #include "menu/ContextManager.h"
+#include "menu/MessageConsole.h"
 #include "menu/RingTransition.h"
 #include "platform/NetAddress.h"
 #include "platform/ProgramRandom.h"
@@ -196,6 +198,50 @@ TEST(MyRootObject, PlayerIDsFreeAgainAndASeventeenthIsRefused) {
 TEST(MyRootObject, NamesAreCutAndCleaned) {
     EXPECT_EQ(MyRootObject::cleanPlayerName(L"a\x1e{ff0000}b\tc"), L"a{ff0000}bc");
     EXPECT_EQ(MyRootObject::cleanPlayerName(std::wstring(40, L'x')), std::wstring(32, L'x'));
+}
+
+// A server's packets are outside input: a name it sends in a record's
+// construct call or state is cleaned and cut on the client, as the server's
+// own are.
+TEST(MyRootObject, NamesAServerSendsAreCutAndCleanedOnTheClient) {
+    GameRig game(GameRig::joinByHand());
+    ASSERT_TRUE(game.join());
+    const std::wstring raw = L"a\x1e{ff0000}b\tc" + std::wstring(40, L'x');
+    const std::wstring clean = L"a{ff0000}bc" + std::wstring(21, L'x');
+    PlayerInfo* made = nullptr;
+    RolePair::as(game.server, [&] {
+        made = createInOrder(new PlayerInfo(), game.serverRoot()->playerInfoList.get(), [&](PlayerInfo* record) {
+            PlayerInfoConstructRPC::send(record, 77u, 5, WideString<256>(raw));
+        });
+    });
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(game.deliverToClient());
+    auto* onClient = dynamic_cast<PlayerInfo*>(game.client->lookupObject(made->objectUID));
+    ASSERT_NE(onClient, nullptr);
+    EXPECT_EQ(onClient->name, clean);
+
+    // The same name in the record's state.
+    onClient->name = L"before";
+    RolePair::as(game.server, [&] {
+        made->name = raw;
+        game.server->sendCopyObject(made);
+    });
+    ASSERT_TRUE(game.deliverToClient());
+    EXPECT_EQ(onClient->name, clean);
+    EXPECT_EQ(game.client->exitReason, NetRole::EXIT_NONE);
+}
+
+// A server's system message shows on the client without its control
+// characters: no colour mark the console cannot read, no line of the log
+// forged by a line break.
+TEST(MyRootObject, AServersMessageShowsWithoutControlCharacters) {
+    GameRig game(GameRig::joinByHand());
+    ASSERT_TRUE(game.join());
+    RolePair::as(game.server, [&] { game.serverRoot()->addSystemMessage(L"Hi\x1e{zz\nforged\t.", false); });
+    ASSERT_TRUE(game.deliverToClient());
+    ASSERT_NE(game.client->console, nullptr);
+    ASSERT_FALSE(game.client->console->lines.empty());
+    EXPECT_EQ(game.client->console->lines.back(), L"Hi{zzforged.");
 }
 
 TEST(MyRootObject, SharedSeedFromTwoGeneratorSteps) {
