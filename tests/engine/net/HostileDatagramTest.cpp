@@ -760,8 +760,8 @@ TEST(HostileDatagram, RefusalFloodShowsAtMostOneRefusalPerConnect) {
         {"992 characters with the nonce", std::wstring(992, L'x'), true, nullptr},
         {"160 characters with the nonce", longest, true, longest.c_str()},
         {"15 characters without the nonce", std::wstring(15, L'x'), false, nullptr},
-        {"control characters with the nonce", L"Full\x1e{zz\nWARNING: forged\t.", true,
-         L"Full{zzWARNING: forged."},
+        {"control characters with the nonce", L"Full\x1e" L"abcdefgh\nWARNING: forged\t.", true,
+         L"FullabcdefghWARNING: forged."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
