@@ -67,6 +67,12 @@ TEST(MessageConsole, WrapsRunsAndKeepsTheLastLines) {
     console.addMessage(L"red \x1e{ff0000}alert");
     EXPECT_EQ(console.lines.back(), L"alert");
     EXPECT_NE(rig.log().find("addMessage(): > aaaa bbbb|cc"), std::string::npos);
+    // A console of no lines, or fewer than none, keeps none.
+    for (const int none : {0, -1}) {
+        console.maxLines = none;
+        console.addMessage(L"gone");
+        EXPECT_TRUE(console.lines.empty()) << none;
+    }
 }
 
 TEST(MessageConsole, FadesOverTheLastSecond) {

@@ -331,6 +331,18 @@ TEST(HudFrame, NetworkGameScoreboard) {
     // second name is cut before the values' column.
     EXPECT_GT(f.brightPixels(Box{190, 150, 400, 240}), 300) << "scoreboard";
     EXPECT_LT(f.brightPixels(Box{190, 60, 400, 140}), 80) << "below the board";
+    // In the second row, the green name ends before its blue score begins
+    // (the board's own blue edge lies left of x 300).
+    auto green = [](int r, int g, int b) { return r + g + b > 200 && g > b; };
+    auto blue = [](int r, int g, int b) { return r + g + b > 200 && b > g; };
+    int nameEnd = -1000, scoreStart = 1000;
+    for (int x = 190; x < 400; ++x) {
+        if (f.countPixels(Box{x, 176, x + 1, 194}, green) > 0) nameEnd = x;
+        if (x >= 300 && scoreStart == 1000 && f.countPixels(Box{x, 176, x + 1, 194}, blue) > 0) scoreStart = x;
+    }
+    EXPECT_GT(nameEnd, 300) << "the name";
+    EXPECT_LT(scoreStart, 400) << "the score";
+    EXPECT_LT(nameEnd, scoreStart);
 }
 
 namespace {
