@@ -281,6 +281,20 @@ TEST(HttpClientTest, ARequestNobodyReadsTimesOut) {
     EXPECT_LT(seconds, 5.0);
 }
 
+// An address is cut to its first 8,192 bytes before it is used.
+TEST(HttpClientTest, AnAddressIsCutTo8192Bytes) {
+    ProxySetting proxy(nullptr);
+    LoopbackHttpServer server("HTTP/1.0 200 OK\r\n\r\n");
+    const std::string start = server.hostPort() + "/";
+    const std::string url = start + std::string(8192 - start.size(), 'a') + std::string(1000, 'b');
+    HttpResult result = httpRequest(url.c_str(), nullptr, httpGet, 0);
+    EXPECT_EQ(result.errorCode, 0);
+    ASSERT_TRUE(server.waitForRequest());
+    const std::string request = server.request();
+    EXPECT_EQ(request.rfind("GET /" + std::string(8192 - start.size(), 'a') + " HTTP/1.0\r\n", 0), 0u)
+        << request.substr(0, 80);
+}
+
 TEST(HttpClientTest, ReplyLargerThanTheCapFails) {
     ProxySetting proxy(nullptr);
     // 4 MiB of body plus the head is over the 4 MiB cap.
