@@ -182,39 +182,48 @@ TEST(ScoreUpload, RepliesAreShownCleanedAndUploadsRepeat) {
     }
 }
 
+// A failure shows its reason and keeps Next disabled. A web host's words
+// are outside text: shown without control characters, which the console
+// would otherwise read as colour marks.
 TEST(ScoreUpload, AFailureShowsTheErrorAndKeepsNextDisabled) {
-    ScoreUploadRig rig;
-    rig.webHostClosed();
-    auto* screen = rig.show(new ContextScoreUpload());
-    const size_t before = screen->pConsole->lines.size();
-    rig.tap(screen, screen->pNextButton);
-    ASSERT_TRUE(rig.waitForJob(screen, before));
-    const std::vector<std::wstring> tail = ScoreUploadRig::tail(screen->pConsole, 4);
-    ASSERT_EQ(tail.size(), 4u);
-    EXPECT_EQ(tail[0], L"Starting...");
-    EXPECT_EQ(tail[1].rfind(L"Request failed (error ", 0), 0u) << wideToUtf8(tail[1]);
-    EXPECT_EQ(tail[2], L"Please check your internet connection and try again.");
-    EXPECT_EQ(tail[3], L"Failed.");
-    for (int i = 0; i < 3; ++i) rig.frame();
-    EXPECT_TRUE(screen->pNextButton->bItemDisabled);
-    EXPECT_NE(screen->pNextButton->caption, L"Finish");
-    EXPECT_EQ(screen->pConsole->lines.size(), before + 4);
-}
-
-// A web host's words are outside text: shown without control characters,
-// which would otherwise be read as the console's colour marks.
-TEST(ScoreUpload, AWebHostsFailureIsShownWithoutControlCharacters) {
-    ScoreUploadRig rig;
-    LoopbackHttpServer server("HTTP/1.0 500 Bad\x01\x1b Day\r\n\r\n");
-    rig.webHostAt(server);
-    auto* screen = rig.show(new ContextScoreUpload());
-    const size_t before = screen->pConsole->lines.size();
-    rig.tap(screen, screen->pNextButton);
-    ASSERT_TRUE(rig.waitForJob(screen, before));
-    const std::vector<std::wstring> tail = ScoreUploadRig::tail(screen->pConsole, 4);
-    ASSERT_EQ(tail.size(), 4u);
-    EXPECT_EQ(tail[1], L"Failed with HTTP status code 500 (Bad Day)");
-    EXPECT_EQ(tail[3], L"Failed.");
+    LoopbackHttpServer failing("HTTP/1.0 500 Bad\x01\x1b Day\r\n\r\n");
+    struct Case {
+        const char* name;
+        const LoopbackHttpServer* host;  // nullptr: a port nobody listens on
+        const wchar_t* reason;
+        bool bWhole;  // the reason is the whole line, not its start
+    };
+    const Case cases[] = {
+        {"no web host", nullptr, L"Request failed (error ", false},
+        {"a web host's failure", &failing, L"Failed with HTTP status code 500 (Bad Day)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScoreUploadRig rig;
+        if (c.host) {
+            rig.webHostAt(*c.host);
+        } else {
+            rig.webHostClosed();
+        }
+        auto* screen = rig.show(new ContextScoreUpload());
+        const size_t before = screen->pConsole->lines.size();
+        rig.tap(screen, screen->pNextButton);
+        ASSERT_TRUE(rig.waitForJob(screen, before));
+        const std::vector<std::wstring> tail = ScoreUploadRig::tail(screen->pConsole, 4);
+        ASSERT_EQ(tail.size(), 4u);
+        EXPECT_EQ(tail[0], L"Starting...");
+        if (c.bWhole) {
+            EXPECT_EQ(tail[1], c.reason);
+        } else {
+            EXPECT_EQ(tail[1].rfind(c.reason, 0), 0u) << wideToUtf8(tail[1]);
+        }
+        EXPECT_EQ(tail[2], L"Please check your internet connection and try again.");
+        EXPECT_EQ(tail[3], L"Failed.");
+        for (int i = 0; i < 3; ++i) rig.frame();
+        EXPECT_TRUE(screen->pNextButton->bItemDisabled);
+        EXPECT_NE(screen->pNextButton->caption, L"Finish");
+        EXPECT_EQ(screen->pConsole->lines.size(), before + 4);
+    }
 }
 
 // A second Next while the host holds its reply does nothing; Cancel then
