@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/net/EmulatedPacket.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetHost.h"
 #include "engine/net/OqaNetwork.h"
 #include "platform/NetAddress.h"
+#include "platform/WideText.h"
 #include "support/NetworkRig.h"
 
 namespace {
@@ -399,6 +401,31 @@ TEST(Node, ReassemblyHasASizeCap) {
     while (bTaken && sequence < 20000) bTaken = node->newIncoming(fragment(++sequence, true, 512));
     EXPECT_FALSE(bTaken);
     EXPECT_EQ(sequence, 8 * 1024 * 1024 / 512 + 1);
+}
+
+// The cap is on one payload: payloads of half a MiB each, 10 MiB in all,
+// every one cut into fragments of 512 bytes, all reach the host.
+TEST(Node, CapIsPerPayloadNotPerSession) {
+    Link link;
+    Node* node = link.b.node();
+    constexpr int32_t PAYLOADS = 20;
+    constexpr int32_t FRAGMENTS = 1024;
+    int32_t sequence = 0;
+    int ready = 0;
+    for (int32_t p = 0; p < PAYLOADS; ++p) {
+        for (int32_t f = 0; f < FRAGMENTS; ++f)
+            ASSERT_TRUE(node->newIncoming(fragment(++sequence, f + 1 < FRAGMENTS, 512)))
+                << "payload " << p << ", fragment " << f << ": " << wideToUtf8(node->getMalformedReason());
+        // Taken out as the host would, so that the test holds little at once.
+        while (BasicLink* payload = link.b.inQready.firstChild) {
+            EXPECT_EQ(static_cast<Packet*>(payload)->usedLength(), 512 * 1024);
+            link.b.inQready.unlinkChild(payload);
+            delete static_cast<Packet*>(payload);
+            ++ready;
+        }
+    }
+    EXPECT_EQ(ready, 20);
+    EXPECT_TRUE(node->getMalformedReason().empty());
 }
 
 // Every fragment of a payload but its last is more than half of the
