@@ -1,7 +1,8 @@
 // The engine loops of the bosses that have one, on a client: a state copy of
 // the boss (what each pause sends of every game object) neither restarts the
 // loop nor lists the circles again, and the loop falls silent within 0.3 s of
-// the boss's end (killed, or the wreck removed), the mixer run on.
+// the boss's end (killed, its copy still there; or the wreck removed), the
+// mixer run on.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -115,14 +116,19 @@ LoopSeen loopedEngine(BossTestWave::SendConstruct send, float zoom, const wchar_
     const int heldId = f.client->engineSound.pChannel ? f.client->engineSound.pChannel->channelId : channelId;
     f.wave.onServer([&] { EnemySetHitPointsRPC::send(f.server, 1000, -1); });
     f.wave.step(1);
+    // A killed boss is kept on the server, so that its copy lives on: the
+    // loop must fall silent at the death itself, not when the object goes.
     for (int frame = 0; frame < 40 && !seen.bEnded; ++frame) {
         if (ending == LoopEnding::KILLED)
-            f.hit(1000000);
+            f.wave.onServer([&] {
+                f.server->takeDamage(nullptr, 1000000, 0, false, nullptr, f.server->position);
+                f.server->bDestroyRequested = false;
+            });
         else
             f.wave.onServer([&] { f.server->bDestroyRequested = true; });
         f.wave.step(1);
         Boss* twin = GameRig::twin<Boss>(f.wave.client, uid);
-        seen.bEnded = !twin || (ending == LoopEnding::KILLED && twin->hitPoints <= 0);
+        seen.bEnded = ending == LoopEnding::KILLED ? twin && twin->hitPoints <= 0 : !twin;
     }
     f.wave.mixSeconds(0.3);
     seen.bPlaysAfterEnd = f.wave.audio->pMixer->findChannel(heldId) != nullptr;
