@@ -90,6 +90,10 @@ void CornFirework::server_decide() {
 }
 
 void CornFirework::local_explode() {
+    // A cob bursts once; copies of the call in a flood would each make 32
+    // pieces more.
+    if (bBurst) return;
+    bBurst = true;
     corncob::burst(this, [this] { return createPopcornPiece(); });
     // Removed from every peer; a burst at the path's end gives no points.
     serverOnly([&] { bDestroyRequested = true; });

@@ -35,7 +35,8 @@ public:
     virtual void local_construct(float newScale, Vector target, float newExplosionSize);
     // A new, unregistered piece of the burst.
     virtual CollectiblePopcorn* createPopcornPiece();
-    // Every peer: 32 pieces; the server removes it; clients flash, ring and pop.
+    // Every peer: 32 pieces; the server removes it; clients flash, ring and
+    // pop. Once: a host's repeated call bursts nothing more.
     void local_explode();
 
     // Follows the navigator; the server arms it and bursts it at the path's
@@ -52,6 +53,9 @@ public:
     static float ringRadius(float size) { return 4.0f * size; }
 
 private:
+    // local_explode has run.
+    bool bBurst = false;
+
     // Server, before the navigator moves it: arming and the burst.
     void server_decide();
 };

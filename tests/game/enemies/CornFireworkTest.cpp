@@ -8,11 +8,16 @@
 #include <vector>
 
 #include "CornRig.h"
+#include "engine/core/io/Packet.h"
+#include "engine/net/NetRole.h"
 #include "fx/GlintEffect.h"
 #include "game/collectibles/CollectiblePopcorn.h"
 #include "game/collectibles/CollectiblePopcornCrumb.h"
 #include "game/effects/ExpandingRing.h"
 #include "game/enemies/CornFireworkMinion.h"
+#include "game/enemies/CornFireworkRPCs.h"
+#include "game/session/GameClient.h"
+#include "support/RolePair.h"
 
 namespace {
 
@@ -131,6 +136,27 @@ TEST(CornFirework, BurstThrowsEightPiecesFromEachCircle) {
     c.rig.step(1);
     EXPECT_TRUE(c.rig.inLockStep(false));
     EXPECT_EQ(piecePlaces<CollectiblePopcorn>(c.rig.clientController()).size(), 32u);
+}
+
+// A host that sends the burst again, or many times in one payload, gets
+// one burst on the client: 32 pieces.
+TEST(CornFirework, RepeatedBurstCallsBurstOnce) {
+    for (int copies : {2, 50}) {
+        SCOPED_TRACE(copies);
+        CornRig c;
+        CornFirework* f = c.makeFirework(Vector(-200, 50), Vector(100, 50), 3.0);
+        c.rig.step(10);
+        Packet hostile(PACKET_NETWORK);
+        c.rig.onServer([&] {
+            for (int i = 0; i < copies; ++i) {
+                CornFireworkExplodeRPC call(f);
+                c.rig.server->queueRPC(&call, &hostile);
+            }
+        });
+        EXPECT_TRUE(RolePair::deliver(hostile, c.rig.client));
+        EXPECT_EQ(c.rig.client->exitReason, NetRole::EXIT_NONE);
+        EXPECT_EQ(piecePlaces<CollectiblePopcorn>(c.rig.clientController()).size(), 32u);
+    }
 }
 
 TEST(CornFirework, ShotDownBurstsAtOnceWithPoints) {
