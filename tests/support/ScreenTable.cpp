@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/ClosingSceneShots.h"
 #include "support/ShotPixels.h"
@@ -139,18 +142,42 @@ std::string screenTestName(ScreenTestFunction test) {
     return "";
 }
 
-std::vector<std::string> otherScreensHolding(const EndToEnd::Picture& picture, const std::string& accepted) {
-    // What the screens that the accepted test holds on have beside it.
-    std::vector<std::string> expected{accepted};
-    for (const ScreenKind& kind : screenKinds())
-        if (std::find(kind.holding.begin(), kind.holding.end(), accepted) != kind.holding.end())
-            expected.insert(expected.end(), kind.holding.begin(), kind.holding.end());
-    std::vector<std::string> others;
+std::vector<std::string> otherScreensHolding(const EndToEnd::Picture& picture, const std::string& accepted,
+                                             const std::string& screen) {
+    std::vector<std::string> holding;
     for (const ScreenTest& test : screenTests())
-        if (std::find(expected.begin(), expected.end(), test.name) == expected.end() && test.holds(picture))
-            others.push_back(test.name);
-    return others;
+        if (test.name != accepted && test.holds(picture)) holding.push_back(test.name);
+    // Those of them that one screen does not have.
+    auto beyond = [&](const std::vector<std::string>& expected) {
+        std::vector<std::string> others;
+        for (const std::string& name : holding)
+            if (std::find(expected.begin(), expected.end(), name) == expected.end()) others.push_back(name);
+        return others;
+    };
+    std::vector<std::string> fewest = holding;
+    for (const ScreenKind& kind : screenKinds()) {
+        const bool bCandidate = screen.empty() ? std::find(kind.holding.begin(), kind.holding.end(), accepted) !=
+                                                     kind.holding.end()
+                                               : kind.label == screen;
+        if (!bCandidate) continue;
+        std::vector<std::string> others = beyond(kind.holding);
+        if (others.size() < fewest.size()) fewest = std::move(others);
+    }
+    return fewest;
 }
+
+namespace {
+std::string& awaitedScreenLabel() {
+    static std::string label;
+    return label;
+}
+}  // namespace
+
+AwaitedScreen::AwaitedScreen(const char* label) : before(awaitedScreenLabel()) { awaitedScreenLabel() = label; }
+
+AwaitedScreen::~AwaitedScreen() { awaitedScreenLabel() = before; }
+
+std::string AwaitedScreen::current() { return awaitedScreenLabel(); }
 
 std::vector<std::string> screensHoldingApart(const EndToEnd::Picture& picture) {
     std::vector<std::string> holding;
@@ -165,11 +192,13 @@ void noteAcceptedPicture(EndToEnd& game, const std::string& path, const EndToEnd
                          ScreenTestFunction test) {
     const std::string name = test ? screenTestName(test) : "";
     const std::string kept = game.keepAcceptedPicture(path, name.empty() ? "unnamed" : name);
+    const std::string screen = AwaitedScreen::current();
     const std::vector<std::string> others =
-        name.empty() ? screensHoldingApart(picture) : otherScreensHolding(picture, name);
+        name.empty() ? screensHoldingApart(picture) : otherScreensHolding(picture, name, screen);
     if (others.empty()) return;
     std::string list;
     for (const std::string& other : others) list += " " + other;
-    ADD_FAILURE() << "Screen table: beside " << (name.empty() ? "an unnamed wait's test" : name) << "," << list
+    ADD_FAILURE() << "Screen table: beside " << (name.empty() ? "an unnamed wait's test" : name)
+                  << (screen.empty() || name.empty() ? "" : " (awaiting " + screen + ")") << "," << list
                   << " also held on " << kept << " (" << game.describePicture(path) << ")";
 }

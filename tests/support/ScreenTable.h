@@ -36,8 +36,27 @@ const std::vector<ScreenKind>& screenKinds();
 // The table's name of a screen test; "" for one that is not in it.
 std::string screenTestName(ScreenTestFunction test);
 // The tests of the table that hold on a picture which `accepted` held on,
-// though no screen has them together with it.
-std::vector<std::string> otherScreensHolding(const EndToEnd::Picture& picture, const std::string& accepted);
+// though no one screen has them all together with it: those beyond the
+// nearest screen `accepted` holds on (the first of the table on a tie). With `screen` (a screen's label)
+// only that screen is taken: a broad test (a story scene's, the HUD's)
+// awaited for one screen must not pass another's picture.
+std::vector<std::string> otherScreensHolding(const EndToEnd::Picture& picture, const std::string& accepted,
+                                             const std::string& screen = "");
+
+// The screen the waits in its scope await, by its label: their accepted
+// pictures are judged against that screen alone. Scopes nest.
+class AwaitedScreen {
+public:
+    explicit AwaitedScreen(const char* label);
+    ~AwaitedScreen();
+    AwaitedScreen(const AwaitedScreen&) = delete;
+    AwaitedScreen& operator=(const AwaitedScreen&) = delete;
+    // The innermost scope's label; "" outside every scope.
+    static std::string current();
+
+private:
+    std::string before;
+};
 
 // The tests of the table that hold on a picture accepted by a wait whose
 // test is not in the table, when no screen has them all together with one

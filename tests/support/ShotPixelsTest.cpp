@@ -81,6 +81,12 @@ std::vector<Screen> screens() {
     return table;
 }
 
+bool screenTestHolds(const std::string& name, const EndToEnd::Picture& picture) {
+    for (const ScreenTest& test : screenTests())
+        if (name == test.name) return test.holds(picture);
+    return false;
+}
+
 const ScreenKind* kindOf(const std::string& label) {
     for (const ScreenKind& kind : screenKinds())
         if (label == kind.label) return &kind;
@@ -189,4 +195,50 @@ TEST(ShotPixels, AnAcceptedPictureThatAnotherScreensTestHoldsOnFailsTheTest) {
                             "beside showsCareerHub, showsMenuTitle showsMainMenu also held on");
     noteAcceptedPicture(game, SHOTS + "main-menu.jpg", menu, [](const EndToEnd::Picture& p) { return showsMainMenu(p); });
     EXPECT_TRUE(screensHoldingApart(menu).empty());
+}
+
+// An accepted picture must be one screen's: the tests that hold on it all
+// lie in one screen's row with the accepted one, and in the awaited
+// screen's row when a wait names it. "Game Over!" over the chicks with the
+// chapter banner's small line above it holds on the banner's tests and the
+// flying wave's, which no one screen has (named beyond the nearest row, the
+// first of the table on a tie); the device's scene passes for a story
+// scene, but not for the dinner's.
+TEST(ShotPixels, AnAcceptedPictureMustBeOneScreensAndTheAwaitedOnesWhenNamed) {
+    EndToEnd::Picture bannerOverChicks = shot("game-over");
+    const EndToEnd::Picture banner = shot("chapter-banner");
+    for (int y = 88; y < 124; ++y)
+        for (int x = -100; x < 100; ++x) pixelAt(bannerOverChicks, x, y) = banner.at(x, y);
+    ASSERT_TRUE(showsChapterBanner(bannerOverChicks));
+    ASSERT_TRUE(showsWaveFlying(bannerOverChicks));
+    struct Case {
+        const char* name;
+        EndToEnd::Picture picture;
+        const char* accepted;
+        const char* awaited;
+        std::vector<std::string> others;
+    };
+    const Case cases[] = {
+        {"the banner over chicks, as the HUD", bannerOverChicks, "showsHud", "", {"showsWaveFlying"}},
+        {"the banner over chicks, as a title", bannerOverChicks, "showsGameTitle", "", {"showsWaveFlying"}},
+        {"the banner over chicks, as a game over", bannerOverChicks, "showsGameTitle", "game-over",
+         {"showsChapterBanner"}},
+        {"the banner as the HUD", shot("chapter-banner"), "showsHud", "", {}},
+        {"the device as a story scene", shot("story-device"), "showsStoryScene", "", {}},
+        {"the device as the dinner", shot("story-device"), "showsStoryScene", "story-dinner", {"showsDevice"}},
+        {"the device as the device", shot("story-device"), "showsStoryScene", "story-device", {}},
+        {"the rematch as the charge", shot("story-rematch"), "showsStoryScene", "story-charge", {"showsRematch"}},
+        {"the dinner as the dinner", shot("story-dinner"), "showsStoryScene", "story-dinner", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(screenTestHolds(c.accepted, c.picture));
+        EXPECT_EQ(otherScreensHolding(c.picture, c.accepted, c.awaited), c.others);
+    }
+    // A wait in an awaited screen's scope is judged by it.
+    EndToEnd game;
+    const AwaitedScreen dinner("story-dinner");
+    EXPECT_NONFATAL_FAILURE(
+        noteAcceptedPicture(game, SHOTS + "story-device.jpg", shot("story-device"), showsStoryScene),
+        "beside showsStoryScene (awaiting story-dinner), showsDevice also held on");
 }
