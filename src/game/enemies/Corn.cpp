@@ -205,6 +205,10 @@ void Corn::local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPositi
 }
 
 void Corn::local_onDeath(GameObject* killer) {
+    // A cob pops once; copies of the call in a flood would each make 32
+    // pieces more.
+    if (bPopped) return;
+    bPopped = true;
     Enemy::local_onDeath(killer);
     corncob::burst(this, [] { return new CollectiblePopcorn(); });
     presentationOnly([&] {

@@ -56,7 +56,8 @@ public:
     void netSerializeState(Packet& packet) override;
     // Names the shooter's player; the server pushes and spins; clients thump.
     void local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) override;
-    // Points, 32 popcorn pieces; clients flash, ring and pop.
+    // Points, 32 popcorn pieces; clients flash, ring and pop. Once: a
+    // host's repeated call pops nothing more.
     void local_onDeath(GameObject* killer) override;
 
     // The colour at a heat: white to red per channel.
@@ -70,6 +71,9 @@ public:
     bool bMotionPending = false;
 
 private:
+    // local_onDeath has run.
+    bool bPopped = false;
+
     // Server, before the tick moves the cob: bounces, the motion when it
     // changed, the overheat.
     void server_decide(const float* rect);

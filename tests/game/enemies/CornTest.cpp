@@ -10,6 +10,8 @@
 
 #include "CornRig.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/io/Packet.h"
+#include "engine/net/NetRole.h"
 #include "engine/core/rpc/RPC.h"
 #include "game/enemies/CornRPCs.h"
 #include "engine/gfx/MathConstants.h"
@@ -18,6 +20,8 @@
 #include "game/effects/ExpandingRing.h"
 #include "game/framework/HalfPrecision.h"
 #include "game/framework/ResourceLookup.h"
+#include "game/session/GameClient.h"
+#include "support/RolePair.h"
 
 namespace {
 
@@ -198,6 +202,27 @@ TEST(Corn, ColourFollowsTheHeat) {
     c.rig.step(1);
     EXPECT_EQ(corn->color, 0xFF7F7FFFu);
     EXPECT_EQ(twin->color, 0xFF7F7FFFu);
+}
+
+// A host that sends the cob's death again, or many times in one payload,
+// gets one pop on the client: 32 pieces.
+TEST(Corn, RepeatedDeathCallsPopOnce) {
+    for (int copies : {2, 50}) {
+        SCOPED_TRACE(copies);
+        CornRig c;
+        Corn* corn = c.makeCorn(Vector(-300.0f, 200.0f), 0.0f, 0.0f, 1.0f, 0.5f);
+        c.rig.step(3);
+        Packet hostile(PACKET_NETWORK);
+        c.rig.onServer([&] {
+            for (int i = 0; i < copies; ++i) {
+                CornOnDeathRPC call(corn, nullptr);
+                c.rig.server->queueRPC(&call, &hostile);
+            }
+        });
+        EXPECT_TRUE(RolePair::deliver(hostile, c.rig.client));
+        EXPECT_EQ(c.rig.client->exitReason, NetRole::EXIT_NONE);
+        EXPECT_EQ(piecePlaces<CollectiblePopcorn>(c.rig.clientController()).size(), 32u);
+    }
 }
 
 TEST(Corn, PopsForTheLastHittersPlayerByDifficulty) {
