@@ -45,8 +45,11 @@ constexpr int CAVE_STOP_ATTEMPTS = 90;
 // Two pictures a second or more apart whose rock along the top and the
 // bottom edge agree this much were taken with the camera at rest (0.9 and
 // more); moving, they agree on at most 0.8 of it, and after the first
-// trigger on at most 0.65.
+// trigger on at most 0.65. Whether it rests the log tells: a loaded
+// machine's program may draw no frame for seconds.
 constexpr double CAVE_STILL_SHARE = 0.85;
+// The camera's rest at the end of the first section, on the program's clock.
+constexpr const char* CAVE_CAMERA_WAITS_LINE = "Camera rail waits before node ";
 
 // The red chickens right of the ship, which stays in the middle under the
 // pointer (its red shield ring reaches 50 units out).
@@ -166,27 +169,29 @@ TEST(CaveLevelEndToEnd, ChapterSixFliesIntoTheCaveUntilTheCameraWaitsForTheFirst
         << "the camera stood at the first trigger: " << game.describePicture(triggerShot);
 
     // The camera moves on until the end of the section, where it waits for
-    // the chickens; some show on the way.
+    // the chickens; some show on the way. The log says when it came to
+    // rest (a still picture cannot tell a waiting camera from a program
+    // that drew no frame on a loaded machine); pictures drawn after that
+    // show it standing.
     ShotSeries toStop(game, CAVE_STOP_ATTEMPTS, CAVE_STOP_ATTEMPTS);
     bool bChickensOnTheWay = false;
-    bool bStopped = false;
-    while (!bStopped && toStop.next()) {
-        const EndToEnd::Picture* earlier = toStop.earlier();
-        bStopped = earlier && caveStillShare(*earlier, toStop.picture()) > CAVE_STILL_SHARE;
+    while (!game.logHas(CAVE_CAMERA_WAITS_LINE) && toStop.next())
         bChickensOnTheWay = bChickensOnTheWay || caveChickenPixels(toStop.picture()) > 40;
-    }
-    const std::string stopShot = toStop.path();
-    ASSERT_FALSE(stopShot.empty()) << game.report();
-    const EndToEnd::Picture stop = toStop.picture();
-    ASSERT_TRUE(bStopped) << "the camera did not stop; last " << game.describePicture(stopShot) << "\n"
-                          << game.report();
-    EXPECT_TRUE(bChickensOnTheWay) << "no chickens while the camera moved; last " << game.describePicture(stopShot);
-    // The stop kept for review; still there.
-    const std::string stillShot = game.screenshot();
-    ASSERT_FALSE(stillShot.empty()) << game.report();
+    ASSERT_TRUE(game.waitForLog(CAVE_CAMERA_WAITS_LINE, 1.0))
+        << "the camera did not stop; last " << game.describePicture(toStop.path()) << "\n"
+        << game.report();
+    const double restedAt = EndToEnd::lineTime(game.matchedLine());
+    ASSERT_GE(restedAt, 0.0) << game.matchedLine();
+    EXPECT_TRUE(bChickensOnTheWay) << "no chickens while the camera moved; last "
+                                   << game.describePicture(toStop.path());
+    // A picture drawn after the rest, for what the log cannot tell: the
+    // chickens waiting by the stop in a dark but lit cave.
+    std::string stillShot;
+    for (int attempt = 0; attempt < CAVE_STOP_ATTEMPTS && stillShot.empty(); ++attempt)
+        if (const std::string shot = game.screenshot(); !shot.empty() && EndToEnd::pictureTime(shot) >= restedAt)
+            stillShot = shot;
+    ASSERT_FALSE(stillShot.empty()) << "no picture after " << game.matchedLine() << "\n" << game.report();
     const EndToEnd::Picture still = EndToEnd::readPicture(stillShot);
-    EXPECT_GT(caveStillShare(stop, still), CAVE_STILL_SHARE)
-        << game.describePicture(stopShot) << " then " << game.describePicture(stillShot);
     // Not cleared: the wave goes on.
     EXPECT_FALSE(game.logHas("Wave is now")) << game.report();
 

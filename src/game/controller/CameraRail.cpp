@@ -5,6 +5,8 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/TimeKeeper.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/object/BasicLink.h"
@@ -14,6 +16,7 @@
 #include "fx/ContextBlender.h"
 #include "game/controller/GameController.h"
 #include "game/controller/GameControllerRPCs.h"
+#include "game/framework/PresentationBlock.h"
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorLevel.h"
 #include "game/vocabulary/ControllerState.h"
@@ -90,6 +93,7 @@ void CameraRail::tick(double delta) {
         }
     });
     // The speed, in double precision.
+    const bool bWasMoving = speed > 0.0f;
     double newSpeed = speed;
     const double step = static_cast<double>(acceleration) * delta;
     if (bStopping)
@@ -99,6 +103,14 @@ void CameraRail::tick(double delta) {
     else
         newSpeed = std::max(newSpeed - step, static_cast<double>(targetSpeed));
     speed = static_cast<float>(newSpeed);
+    // Its rest at a stop named in the log, on the program's clock that
+    // names the pictures: a still picture cannot tell a waiting camera from
+    // a program that drew no frame.
+    if (bStopping && bWasMoving && speed <= 0.0f)
+        presentationOnly([&] {
+            const double t = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : 0.0;
+            OQA_LOG(L"Camera rail waits before node %d at t=%.3lf.", static_cast<int>(node + 1), t);
+        });
     // At most 1 unit past the next node.
     const float moved = static_cast<float>(static_cast<double>(speed) * delta);
     segmentDistance += moved;
