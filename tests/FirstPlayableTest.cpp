@@ -26,6 +26,7 @@
 #include "support/EndToEnd.h"
 #include "support/EndToEndSteps.h"
 #include "support/PngFile.h"
+#include "support/ScreenTable.h"
 #include "support/ShotPixels.h"
 #include "support/StoryWalk.h"
 #include "support/TempFolder.h"
@@ -375,20 +376,25 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     // the log names it, then clicked past or left to end; the mission
     // overview comes next. The long dinner is clicked past early, whatever
     // the machine's load: the click must close it and it alone.
+    // Each is awaited as its own screen of the table: the broad story
+    // scene's test must not pass another scene's picture.
     struct Scene {
         const char* name;
+        const char* screen;
         double length;
         const char* next;
         StoryWalk::Skip skip;
     };
     const Scene scenes[] = {
-        {"dinner scene", StoryIntroDinner::LENGTH, "StoryIntroBattleship", StoryWalk::Skip::CLICK},
-        {"battleship scene", StoryIntroBattleship::LENGTH, "StoryIntroFeathers", StoryWalk::Skip::IF_TIME},
-        {"feathers scene", StoryIntroFeathers::LENGTH, "StoryIntroCharge", StoryWalk::Skip::IF_TIME},
-        {"charge scene", StoryIntroCharge::LENGTH, nullptr, StoryWalk::Skip::IF_TIME}};
+        {"dinner scene", "story-dinner", StoryIntroDinner::LENGTH, "StoryIntroBattleship", StoryWalk::Skip::CLICK},
+        {"battleship scene", "story-battleship", StoryIntroBattleship::LENGTH, "StoryIntroFeathers",
+         StoryWalk::Skip::IF_TIME},
+        {"feathers scene", "story-feathers", StoryIntroFeathers::LENGTH, "StoryIntroCharge", StoryWalk::Skip::IF_TIME},
+        {"charge scene", "story-charge", StoryIntroCharge::LENGTH, nullptr, StoryWalk::Skip::IF_TIME}};
     for (const Scene& scene : scenes) {
         const double keepLeft = scene.skip == StoryWalk::Skip::CLICK ? 2 * StoryWalk::CLICK_MARGIN_SECONDS
                                                                      : SCENE_STREAK_SECONDS;
+        const AwaitedScreen awaited(scene.screen);
         EXPECT_TRUE(stageScreen(7, scene.name, showsStoryScene, nullptr,
                                 std::max(walk.secondsLeft(scene.length) - keepLeft, 1.0)));
         ASSERT_LT(secondsSince(storyStart), STORY_SECONDS) << "the story did not end\n" << game->report();

@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* SCENE_LINE_START = "Story scene ";
 constexpr const char* SCENE_LINE_END = " begins.";
+constexpr const char* SCENE_END_LINE_END = " ends.";
 constexpr auto POLL = std::chrono::milliseconds(50);
 
 double secondsSince(std::chrono::steady_clock::time_point from) {
@@ -141,7 +142,7 @@ size_t StoryWalk::awaitSceneLine(double seconds, std::string* log, std::string* 
     if (bClicked) {
         const auto clickStarted = Clock::now();
         if (!game.click(0, 0)) return ::testing::AssertionFailure() << game.report();
-        if (!next) return ::testing::AssertionSuccess();
+        if (!next) return judgeLastEnd(CLICK_LAND_SECONDS - secondsSince(clickStarted), left, length);
         // The next scene comes within a click's landing, long before this
         // one's own end.
         found = awaitSceneLine(CLICK_LAND_SECONDS - secondsSince(clickStarted), &log, &name, &bCame);
@@ -151,7 +152,7 @@ size_t StoryWalk::awaitSceneLine(double seconds, std::string* log, std::string* 
                                                  << CLICK_LAND_SECONDS << " s of the click\n"
                                                  << game.report();
     }
-    if (!next) return ::testing::AssertionSuccess();
+    if (!next) return judgeLastEnd(std::max(left, 0.0) + END_SLACK_SECONDS, left, length);
     if (found == std::string::npos)
         found = awaitSceneLine(std::max(left, 0.0) + END_SLACK_SECONDS, &log, &name, &bCame);
     if (found == std::string::npos)
@@ -175,5 +176,27 @@ size_t StoryWalk::awaitSceneLine(double seconds, std::string* log, std::string* 
     }
     // Dated like any scene, and current from now on.
     enter(log, found, name, bCame);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult StoryWalk::judgeLastEnd(double seconds, double left, double length) const {
+    const std::string line = SCENE_LINE_START + scene + SCENE_END_LINE_END;
+    const auto waitStarted = Clock::now();
+    std::string log = game.log();
+    size_t found = log.find(line, cursor);
+    while (found == std::string::npos && secondsSince(waitStarted) < seconds) {
+        std::this_thread::sleep_for(POLL);
+        found = (log = game.log()).find(line, cursor);
+    }
+    if (found == std::string::npos)
+        return ::testing::AssertionFailure()
+               << "story scene " << scene << (bClicked ? " clicked past" : " left to end") << " with " << left
+               << " s of its " << length << " s left: no \"" << line << "\" within " << std::max(seconds, 0.0)
+               << " s\n"
+               << game.report();
+    const double lasted = (logMillisecondsAt(log, found) - sceneLogMs) / 1000.0;
+    const std::string why = judgeEnd(bClicked, lasted, length);
+    if (!why.empty())
+        return ::testing::AssertionFailure() << "story scene " << scene << ": " << why << "\n" << game.report();
     return ::testing::AssertionSuccess();
 }

@@ -10,9 +10,10 @@
 // one must name the next scene; a click must bring it within
 // CLICK_LAND_SECONDS and before the scene's own end (the log's time between
 // the two lines), and no other scene may begin within a second of it; a
-// scene left alone must have run its length. So a click
-// that does nothing, one that closes two scenes, and a scene that ends early
-// by itself all fail.
+// scene left alone must have run its length. The story's last scene has
+// no next one: its own end line ("Story scene X ends.") is judged so
+// instead. So a click that does nothing, one that closes two scenes, and a
+// scene that ends early by itself all fail.
 //
 // When a scene began is read from the log: a line the wait saw come is
 // dated by the wait; one already there is dated from the last such line by
@@ -67,7 +68,7 @@ public:
     double secondsLeft(double length) const;
     // Past the current scene: a click while enough of it is left (or
     // always, Skip::CLICK), else its own end; then the next scene's line
-    // (none for the story's last scene), judged as above.
+    // (for the story's last scene, its end line), judged as above.
     ::testing::AssertionResult pass(double length, const char* next, Skip skip = Skip::IF_TIME);
     // Whether the last pass clicked.
     bool clicked() const { return bClicked; }
@@ -109,4 +110,8 @@ private:
     // ended as it should have.
     ::testing::AssertionResult judgeNext(const std::string& log, size_t found, const std::string& name,
                                          const char* next, double length) const;
+    // The story's last scene: its own end line ("Story scene X ends."),
+    // awaited for `seconds`, must come, and the scene must have ended as it
+    // should have (`left`: seconds of it left at the pass).
+    ::testing::AssertionResult judgeLastEnd(double seconds, double left, double length) const;
 };

@@ -70,6 +70,11 @@ void StoryOverlay::onActivate(bool bFirstTime) {
     if (music && OQA->pAudio) OQA->pAudio->playMusic(music);
 }
 
+void StoryOverlay::onDeactivate(bool bClosing) {
+    Context::onDeactivate(bClosing);
+    if (bClosing) OQA_LOG(L"Story scene %s ends.", sceneName.c_str());
+}
+
 void StoryOverlay::tickContents(double time, double delta) {
     timeline.run(time, delta);
     Context::tickContents(time, delta);

@@ -49,6 +49,9 @@ public:
 
     // Starts the music, when set.
     void onActivate(bool bFirstTime) override;
+    // Names the scene's end in the log: the last scene of a story has no
+    // next scene's line to tell when it went.
+    void onDeactivate(bool bClosing) override;
     // The timeline's actions of the frame, then the state machine and children.
     void tickContents(double time, double delta) override;
 
