@@ -42,9 +42,12 @@ bool showsWizardConsole(const EndToEnd::Picture& p) {
 constexpr int SPEED_TEST_TAPS = 5;
 constexpr double SPEED_TEST_TAP_SECONDS = 0.1;
 // The speed test's page, told by the log as it shows; its burst glows over
-// the middle, bright then fading, for its first fifth of a second at least.
+// the middle, bright then fading, until its pieces (alive 0.333 to 0.5 s)
+// start to go: a window wider than the pictures' spacing, 0.21 to 0.31 s
+// on a loaded machine, so that one of them always falls in it.
 constexpr const char* SPEED_TEST_LINE = "Screen ContextSpeedTest shows at t=";
-constexpr ShownWindow BURST_SHOWN{0.1, 0.2};
+constexpr ShownWindow BURST_SHOWN{0.05, 0.38};
+constexpr int BURST_VISITS = 3;
 
 struct SavedNetworkRecord {
     NetAddress masterServer;
@@ -106,10 +109,11 @@ TEST(NetworkWizardEndToEnd, ConnectionTestStoresTheMasterServerAndTheSpeedTestSh
     // release; the log says when the page showed, and the pictures taken
     // while its burst surely glowed are judged. A loaded machine's frames
     // may all fall beside it: then Cancel and the wizard again, three visits
-    // at most, after which the log alone stands for the burst.
+    // at most; the window is wider than the pictures' spacing, so the right
+    // program always gets one, and the log alone is no burst.
     EndToEnd::Picture speed;
     std::string shot;
-    for (int visit = 1; visit <= 3 && shot.empty(); ++visit) {
+    for (int visit = 1; visit <= BURST_VISITS && shot.empty(); ++visit) {
         if (visit > 1) {
             ASSERT_TRUE(game.click(WIZARD_CANCEL_X, WIZARD_BUTTON_Y)) << game.report();
             ASSERT_TRUE(game.waitForFrame()) << game.report();
@@ -123,12 +127,11 @@ TEST(NetworkWizardEndToEnd, ConnectionTestStoresTheMasterServerAndTheSpeedTestSh
         const std::vector<std::string> shots = game.clickWithPictures(SPEED_TEST_TAPS, SPEED_TEST_TAP_SECONDS);
         ASSERT_FALSE(shots.empty()) << game.report();
         ASSERT_TRUE(catchLoggedScreen(game, SPEED_TEST_LINE, "the speed test's burst", showsSpeedTestExplosion,
-                                      BURST_SHOWN, SPEED_TEST_TAPS, SPEED_TEST_TAP_SECONDS, shots, &speed, &shot));
+                                      BURST_SHOWN, SPEED_TEST_TAPS, SPEED_TEST_TAP_SECONDS, shots, &speed, &shot,
+                                      visit < BURST_VISITS ? LineAlone::RETRIED : LineAlone::FAILS));
     }
     EXPECT_TRUE(game.logHas("addMessage(): > Your computer speed is now being measured.")) << game.report();
-    if (!shot.empty()) {
-        EXPECT_TRUE(EndToEnd::writePicturePng(speed, testOutputPath("speed-test.png")));
-    }
+    EXPECT_TRUE(EndToEnd::writePicturePng(speed, testOutputPath("speed-test.png")));
 
     // Cancel unwinds both pages back to Options; Back to the main menu,
     // which saves; Quit.

@@ -5,6 +5,7 @@
 // Game screen.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "app/ProfileManager.h"
 #include "support/EndToEnd.h"
+#include "support/PngFile.h"
 #include "support/ShotPixels.h"
 #include "support/ScreenTable.h"
 #include "support/ShotSeries.h"
@@ -130,6 +132,28 @@ struct ShownWindow {
     double until;
 };
 
+// What a short screen's line alone, with no picture taken while it said
+// the screen was up, stands for: a pass with a note (a screen whose whole
+// showing a starved program may draw in fewer frames than the pictures
+// need), a pass with no note for a caller that shows the screen again,
+// or a failure (a screen whose window is wider than the pictures' spacing).
+enum class LineAlone { NOTED, RETRIED, FAILS };
+
+// The note of a screen passed on its line alone, in the run's summary
+// too: a file per screen in the test's output folder, which the test
+// script counts.
+inline void noteShortScreen(const char* what, const std::string& line) {
+    std::printf("[ SHORT SCREEN ] no picture was taken while %s showed; the log says it did: %s\n", what,
+                line.c_str());
+    std::string name = what;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+    if (FILE* note = std::fopen(testOutputPath("short-screen-" + name + ".txt").c_str(), "w")) {
+        std::fprintf(note, "%s: %s\n", what, line.c_str());
+        std::fclose(note);
+    }
+}
+
 // A short screen told by the log ("Screen ContextSpeedTest shows at t=...",
 // "Title line shows \"Wave 1\" at t=..."): its line awaited, then pictures
 // asked for while the line says it is up, judged by the time in their names
@@ -139,13 +163,14 @@ struct ShownWindow {
 // picture that shows it is kept (and judged against the screen table). A
 // failure: the line never came, or a picture taken inside the window did
 // not show the screen. A loaded machine may take no picture inside the
-// window at all: the line alone then stands for the screen, with a note,
-// and *path is left empty.
+// window at all: then `lineAlone` says what the line stands for, and *path
+// is left empty.
 template <class Test>
 ::testing::AssertionResult catchLoggedScreen(EndToEnd& game, const char* line, const char* what, Test test,
                                              ShownWindow window, int taps = 0, double gapSeconds = 0.0,
                                              const std::vector<std::string>& taken = {},
-                                             EndToEnd::Picture* picture = nullptr, std::string* path = nullptr) {
+                                             EndToEnd::Picture* picture = nullptr, std::string* path = nullptr,
+                                             LineAlone lineAlone = LineAlone::NOTED) {
     if (path) path->clear();
     if (!game.waitForLog(line))
         return ::testing::AssertionFailure() << "no line \"" << line << "\" for " << what << "\n" << game.report();
@@ -202,8 +227,12 @@ template <class Test>
                                              << ", taken while the log said it showed (" << game.matchedLine() << ")\n"
                                              << game.report();
     }
-    std::printf("[ SHORT SCREEN ] no picture was taken while %s showed; the log says it did: %s\n", what,
-                game.matchedLine().c_str());
+    if (lineAlone == LineAlone::FAILS)
+        return ::testing::AssertionFailure() << "no picture was taken while " << what << " showed ("
+                                             << game.matchedLine() << "), from " << window.from << " s to "
+                                             << window.until << " s after its line\n"
+                                             << game.report();
+    if (lineAlone == LineAlone::NOTED) noteShortScreen(what, game.matchedLine());
     return ::testing::AssertionSuccess();
 }
 
@@ -254,6 +283,7 @@ inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaite
     const ::testing::AssertionResult logo = catchLoggedScreen(game, LOGO_SHOWN_LINE, "studio logo", showsStudioLogo,
                                                               LOGO_SHOWN, LOGO_TAPS, LOGO_TAP_SECONDS, {}, nullptr,
                                                               &logoShot);
+    EXPECT_TRUE(logo);
     if (logoCaught) *logoCaught = logo && !logoShot.empty();
     ASSERT_TRUE(game.waitForLog("Studio logo shows.")) << game.report();
 
