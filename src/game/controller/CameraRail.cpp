@@ -21,6 +21,7 @@
 #include "game/level/EditorLevel.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/waves/Wave.h"
+#include "platform/WideText.h"
 
 EditorCameraRailNode* CameraRail::nodeAt(const EditorLevel* level, int32_t index) {
     const OqaBase* list = level ? level->cameraRailNodeList.get() : nullptr;
