@@ -14,6 +14,7 @@
 #include "game/effects/SafeZoneStrip.h"
 #include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
+#include "game/vocabulary/PlayLayer.h"
 #include "game/vocabulary/WaveClassId.h"
 #include "game/waves/WaveRPCs.h"
 #include "platform/WideText.h"
@@ -93,8 +94,19 @@ void Wave::createWaveOnce() {
         if (RemoteCallRole::refuseFromPeer(L"a wave built a second time")) return;
         OQA_ASSERT(!bWaveBuilt);
     }
+    // A wave builds on the play field's layers: a peer's wave in a world
+    // without them builds nothing.
+    if (!hasPlayLayers() && RemoteCallRole::refuseFromPeer(L"a wave built outside a game")) return;
     bWaveBuilt = true;
     local_createWave();
+}
+
+bool Wave::hasPlayLayers() {
+    const PlayField* pf = PlayField::getCurrent();
+    if (!pf) return false;
+    for (int i = 0; i < NUM_LAYERS; ++i)
+        if (!pf->getLayer(static_cast<PlayLayer>(i))) return false;
+    return true;
 }
 
 void Wave::local_endWave() {
