@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/OqaBase.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/NetRootObjectRPCs.h"
 #include "game/controller/GameController.h"
@@ -14,6 +15,7 @@
 #include "game/session/MyRootObjectRPCs.h"
 #include "support/GameRig.h"
 #include "support/RegisteredCalls.h"
+#include "support/RolePair.h"
 
 const char* describeHostileWorld(HostileWorld world) {
     switch (world) {

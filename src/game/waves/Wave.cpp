@@ -94,8 +94,8 @@ void Wave::createWaveOnce() {
         if (RemoteCallRole::refuseFromPeer(L"a wave built a second time")) return;
         OQA_ASSERT(!bWaveBuilt);
     }
-    // A wave builds on the play field's layers: a peer's wave in a world
-    // without them builds nothing.
+    // A wave builds in the play field's enemy and helper layers: a peer's
+    // wave in a world without them builds nothing.
     if (!hasPlayLayers() && RemoteCallRole::refuseFromPeer(L"a wave built outside a game")) return;
     bWaveBuilt = true;
     local_createWave();
@@ -103,10 +103,7 @@ void Wave::createWaveOnce() {
 
 bool Wave::hasPlayLayers() {
     const PlayField* pf = PlayField::getCurrent();
-    if (!pf) return false;
-    for (int i = 0; i < NUM_LAYERS; ++i)
-        if (!pf->getLayer(static_cast<PlayLayer>(i))) return false;
-    return true;
+    return pf && pf->getLayer(LAYER_ENEMIES) && pf->getLayer(LAYER_WAVE_HELPERS);
 }
 
 void Wave::local_endWave() {

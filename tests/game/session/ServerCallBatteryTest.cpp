@@ -25,6 +25,8 @@
 #include <sstream>
 
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/OqaBase.h"
+#include "engine/core/object/RuntimeClass.h"
 #include "engine/core/object/RuntimeClassManager.h"
 #include "engine/core/rpc/RPC.h"
 #include "engine/language/Language.h"
@@ -305,7 +307,7 @@ void runServerCalls(int part, int parts) {
     // unless it ended the child, where the end is judged too.
     int worldRows = 0;
     int worldRefusals = 0;
-    auto judgeCall = [&](const RegisteredCall& call, const std::string& output, int status) {
+    auto judgeCall = [&](const RegisteredCall& call, const std::string& output, int status, const std::string& where) {
         SCOPED_TRACE(call.name());
         for (const BatteryRow& row : readRows(output)) {
             ++rows;
@@ -323,7 +325,7 @@ void runServerCalls(int part, int parts) {
             return;
         }
         ++rows;
-        if (!judgeEnd(call.name(), output, status)) ++missed;
+        if (!judgeEnd(call.name() + where, output, status)) ++missed;
     };
     const double started = childProcessorSeconds();
     runEachInChildren(
@@ -331,14 +333,16 @@ void runServerCalls(int part, int parts) {
         [&](size_t k, const std::string& output, int status) {
             ++ran;
             if (output.find("UNTARGETED") != std::string::npos) untargeted += " " + calls[mine[k]].name();
-            judgeCall(calls[mine[k]], output, status);
+            judgeCall(calls[mine[k]], output, status, "");
         });
     // Then the worlds, one after the other, each call once into each.
     const double worldsStarted = childProcessorSeconds();
     const size_t n = mine.size();
     runEachInChildren(
         n * std::size(kWorlds), [&](size_t k) { runWorldRow(calls[mine[k % n]], kWorlds[k / n]); },
-        [&](size_t k, const std::string& output, int status) { judgeCall(calls[mine[k % n]], output, status); });
+        [&](size_t k, const std::string& output, int status) {
+            judgeCall(calls[mine[k % n]], output, status, std::string(" ") + describeHostileWorld(kWorlds[k / n]));
+        });
     const double finished = childProcessorSeconds();
     std::printf("[ battery  ] %d rows in the other worlds, %d of them refused; processor time of the rows: %.1f s "
                 "in the full game, %.1f s in the other worlds\n",
