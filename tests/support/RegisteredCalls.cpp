@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
+#include <regex>
+#include <set>
+#include <string>
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/RuntimeClass.h"
@@ -104,6 +109,32 @@ uint32_t RegisteredCalls::objectNotOf(const NetRole& sender, const RuntimeClass*
 }
 
 namespace {
+
+// The names and class IDs that the tests' sources register.
+struct TestsOwnRecords {
+    std::set<std::wstring> names;
+    std::set<uint32_t> ids;
+
+    TestsOwnRecords() {
+        const std::regex named(R"re(^\s*OQA_IMPLEMENT_CLASS(?:_ID)?\((\w+),)re");
+        const std::regex hashedName(R"re(^\s*OQA_IMPLEMENT_HASHED_CLASS\(\w+,\s*hashClassName\(L"(\w+)"\))re");
+        const std::regex literalID(R"re(^\s*(?:OQA_RPC\w*|OQA_IMPLEMENT_\w+)\(.*?(0x[0-9a-fA-F]{8}))re");
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(OQA_SOURCE_DIR) + "/tests")) {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+            std::ifstream in(entry.path());
+            std::smatch match;
+            for (std::string line; std::getline(in, line);) {
+                if (line.find("OQA_") == std::string::npos) continue;
+                if (std::regex_search(line, match, named)) names.insert(utf8ToWide(match[1].str()));
+                if (std::regex_search(line, match, hashedName))
+                    ids.insert(hashClassName(utf8ToWide(match[1].str()).c_str()));
+                if (std::regex_search(line, match, literalID))
+                    ids.insert(static_cast<uint32_t>(std::stoul(match[1].str(), nullptr, 16)));
+            }
+        }
+    }
+};
 
 // An unregistered UID, far below the top of the range.
 constexpr uint32_t kUnknownUID = 0x3FFFFF00u;
@@ -259,3 +290,10 @@ bool RegisteredCalls::write(Packet& packet, const RegisteredCall& call, uint32_t
     }
     return true;
 }
+
+bool RegisteredCalls::isTestsOwn(const RuntimeClass* record) {
+    static const TestsOwnRecords own;
+    return record && (own.names.count(record->name) > 0 || own.ids.count(record->classID) > 0);
+}
+
+bool RegisteredCalls::isTestsOwn(const RegisteredCall& call) { return isTestsOwn(call.record) || isTestsOwn(call.target); }

@@ -79,4 +79,9 @@ public:
     static uint32_t objectOf(const NetRole& sender, const RuntimeClass* record);
     // A registered object that is not of the class, 0 when none.
     static uint32_t objectNotOf(const NetRole& sender, const RuntimeClass* record);
+    // A class or call record that a test registers (read from the tests'
+    // sources), not the game: its objects stand only in its own test's world.
+    static bool isTestsOwn(const RuntimeClass* record);
+    // The call is a test's own, or aims at a test's own class.
+    static bool isTestsOwn(const RegisteredCall& call);
 };

@@ -11,6 +11,7 @@
 #include "app/Unlockable.h"
 #include "engine/core/DebugFlags.h"
 #include "engine/core/ErrorManager.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
@@ -149,7 +150,10 @@ void Enemy::setCarried(int kind, int32_t count, float probability) {
 
 int32_t Enemy::scaleByPlanet(int32_t base, int32_t perPlanet) {
     PlayField* field = playField();
-    if (!field) oqaAssertFailed(L"Assertion failed.", "GC!=NULL", __func__, __FILE__, __LINE__);
+    if (!field) {
+        if (RemoteCallRole::refuseFromPeer(L"an enemy made outside a game")) return base;
+        oqaAssertFailed(L"Assertion failed.", "GC!=NULL", __func__, __FILE__, __LINE__);
+    }
     return base + perPlanet * field->getPlanet();
 }
 
@@ -235,7 +239,10 @@ int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, 
     // The dead take nothing.
     if (hitPoints <= 0) return 0;
     PlayField* field = playField();
-    if (!field) oqaAssertFailed(L"Assertion failed.", "GC!=NULL", __func__, __FILE__, __LINE__);
+    if (!field) {
+        if (RemoteCallRole::refuseFromPeer(L"an enemy hit outside a game")) return 0;
+        oqaAssertFailed(L"Assertion failed.", "GC!=NULL", __func__, __FILE__, __LINE__);
+    }
     // The circle's factor and the masks.
     const float factor = hitCircle ? hitCircle->damageFactor : 1.0f;
     float d = static_cast<float>(amount) * factor;
@@ -466,7 +473,10 @@ void Enemy::local_setLeaveAtWaveEnd() {
 
 void Enemy::local_createKeyGlow() {
     PlayField* field = playField();
-    if (!field) oqaAssertFailed(L"Assertion failed.", "GC!=NULL", __func__, __FILE__, __LINE__);
+    if (!field) {
+        if (RemoteCallRole::refuseFromPeer(L"a key glow outside a game")) return;
+        oqaAssertFailed(L"Assertion failed.", "GC!=NULL", __func__, __FILE__, __LINE__);
+    }
     const float size = keyGlowSize * scale.x;
     keyGlow.set(createInOrder(new KeyGlow(), field->getLayer(LAYER_WAVE_HELPERS),
                               [&](KeyGlow* k) { KeyGlowConstructRPC::send(k, size); }));

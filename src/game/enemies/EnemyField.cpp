@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/net/NetRandom.h"
 #include "game/framework/GameObject.h"
@@ -25,9 +26,12 @@ float enemyDownAngle() {
 
 NetRandom& enemySharedRandom() {
     PlayField* field = PlayField::getCurrent();
-    NetRandom* shared = field ? field->getSharedRandom() : nullptr;
-    if (!shared) OQA_FATAL(L"No shared generator outside a game.");
-    return *shared;
+    if (NetRandom* shared = field ? field->getSharedRandom() : nullptr) return *shared;
+    if (!RemoteCallRole::refuseFromPeer(L"a shared draw outside a game"))
+        OQA_FATAL(L"No shared generator outside a game.");
+    static NetRandom spare;
+    spare.seed(NetRandom::defaultSeed);
+    return spare;
 }
 
 OqaBase* enemyEffectsLayer() {

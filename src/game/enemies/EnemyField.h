@@ -17,7 +17,10 @@ class OqaBase;
 float enemyCampaignProgress();
 // Down the screen: the scroll angle + pi (pi/2 + pi without a game).
 float enemyDownAngle();
-// The generator every peer draws from alike; fatal without a game.
+// The generator every peer draws from alike. Without a game, a peer's command
+// that asks for it is refused and draws from a spare generator seeded alike
+// each time (the caller goes on and must stand a world without a game); the
+// program's own code asking for it is a fatal error.
 NetRandom& enemySharedRandom();
 // The front effects layer, or NULL.
 OqaBase* enemyEffectsLayer();

@@ -14,6 +14,7 @@
 #include "fx/SoundGroup.h"
 #include "game/effects/FeatherParticle.h"
 #include "game/effects/SmokeEmitter.h"
+#include "game/enemies/EnemyField.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/RazizorRPCs.h"
 #include "game/framework/CollisionCircle.h"
@@ -326,12 +327,7 @@ float Razizor::downAngle() {
     return (field ? field->getScrollAngle() : HALF_PI) + PI;
 }
 
-NetRandom& Razizor::sharedRandom() {
-    PlayField* field = playField();
-    NetRandom* shared = field ? field->getSharedRandom() : nullptr;
-    if (!shared) OQA_FATAL(L"No shared generator outside a game.");
-    return *shared;
-}
+NetRandom& Razizor::sharedRandom() { return enemySharedRandom(); }
 
 float Razizor::drawEggSpeed() { return sharedRandom().getF(50.0f + 150.0f * campaignProgress()) + 50.0f; }
 

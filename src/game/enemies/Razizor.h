@@ -122,7 +122,7 @@ public:
     void dropEgg(const Vector& start, float angle, float speed);
 
 protected:
-    // The shared draws' generator; fatal without a game.
+    // The shared draws' generator (enemySharedRandom).
     static NetRandom& sharedRandom();
     // The layer the chicken's effects go to, or NULL.
     static OqaBase* effectsLayer();

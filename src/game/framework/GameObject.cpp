@@ -7,6 +7,7 @@
 #include "engine/audio/SoundChannel.h"
 #include "engine/audio/SoundStream.h"
 #include "engine/core/ErrorManager.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/BasicLink.h"
@@ -124,6 +125,8 @@ void GameObject::readCircleList(Packet& packet) {
 
 int32_t GameObject::calcFinalPoints(int32_t points_) {
     const PlayField* GC = playField();
+    // A peer's call can score in a world without a game: no points.
+    if (!GC && RemoteCallRole::refuseFromPeer(L"points scored outside a game")) return 0;
     OQA_ASSERT(GC!=NULL);
     if (GC->getDifficulty() > 2)
         oqaAssertFailed(L"Assertion failed.", "GC->difficulty<=2", __func__, __FILE__, __LINE__);

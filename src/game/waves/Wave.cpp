@@ -14,6 +14,7 @@
 #include "game/effects/SafeZoneStrip.h"
 #include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
+#include "game/vocabulary/PlayLayer.h"
 #include "game/vocabulary/WaveClassId.h"
 #include "game/waves/WaveRPCs.h"
 #include "platform/WideText.h"
@@ -93,8 +94,16 @@ void Wave::createWaveOnce() {
         if (RemoteCallRole::refuseFromPeer(L"a wave built a second time")) return;
         OQA_ASSERT(!bWaveBuilt);
     }
+    // A wave builds in the play field's enemy and helper layers: a peer's
+    // wave in a world without them builds nothing.
+    if (!hasPlayLayers() && RemoteCallRole::refuseFromPeer(L"a wave built outside a game")) return;
     bWaveBuilt = true;
     local_createWave();
+}
+
+bool Wave::hasPlayLayers() {
+    const PlayField* pf = PlayField::getCurrent();
+    return pf && pf->getLayer(LAYER_ENEMIES) && pf->getLayer(LAYER_WAVE_HELPERS);
 }
 
 void Wave::local_endWave() {

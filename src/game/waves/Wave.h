@@ -64,6 +64,11 @@ public:
     // What the createWave records run: local_createWave, once per wave. A
     // second build arriving from a peer is refused (it would make objects
     // under UIDs the server never gave); in this program's own code it is a
-    // failed assertion.
+    // failed assertion. So is a peer's wave where the play field or its
+    // enemy or helper layer is missing.
     void createWaveOnce();
+
+private:
+    // The current play field has the enemy and the wave helper layers.
+    static bool hasPlayLayers();
 };

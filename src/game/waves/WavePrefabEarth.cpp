@@ -6,6 +6,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/math/Vector.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/language/StringIds.h"
@@ -167,6 +168,7 @@ void WavePrefabEarth::local_createWave() {
     WavePrefab::local_createWave();
     if (variant > LAST_FORMATION) return;
     PlayField* pf = PlayField::getCurrent();
+    if (!pf && RemoteCallRole::refuseFromPeer(L"a wave made outside a game")) return;
     OQA_ASSERT(pf!=NULL);
     float left = 0, top = 0, right = 0, bottom = 0;
     pf->getPlayfieldBounds(&left, &top, &right, &bottom);

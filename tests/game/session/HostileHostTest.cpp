@@ -4,7 +4,10 @@
 // it ends its game with the reason in the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/io/Packet.h"
 #include "engine/net/NetRole.h"
@@ -21,7 +24,15 @@
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
+#include "game/bosses/BossCoopA.h"
+#include "game/bosses/BossCoopRPCs.h"
+#include "game/enemies/IceRock.h"
+#include "game/enemies/IceRockRPCs.h"
+#include "support/ChildProcess.h"
 #include "support/GameRig.h"
+#include "support/HostileWorld.h"
+#include "support/RegisteredCalls.h"
+#include "support/RolePair.h"
 
 namespace {
 
@@ -258,5 +269,44 @@ TEST(HostileHost, CommandsPastTenThousandASecondEndTheGame) {
                                     "in a second.).") != std::string::npos;
         EXPECT_EQ(bSaid, c.bLeaves) << log;
         EXPECT_EQ(rig.client->exitReason, c.bLeaves ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
+    }
+}
+
+// A host that leaves its client a root without a game (no play field), then
+// spawns an enemy and sends a call that draws from the game's shared
+// generator: one payload of a few bytes. The client leaves the game with the
+// reason in its log, and its program goes on.
+TEST(HostileHost, ASharedDrawInABareRootEndsTheGameNotTheProgram) {
+    struct Case {
+        const char* name;
+        RuntimeClass* spawned;
+        RuntimeClass* call;
+    };
+    const Case cases[] = {
+        {"an ice rock's construct call", &IceRock::classRecord, &IceRockConstructRPC::classRecord},
+        {"the coop boss's attack", &BossCoopA::classRecord, &BossCoopAAttackRPC::classRecord},
+    };
+    const std::vector<RegisteredCall> calls = RegisteredCalls::all();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto call = std::find_if(calls.begin(), calls.end(),
+                                       [&](const RegisteredCall& registered) { return registered.record == c.call; });
+        ASSERT_NE(call, calls.end());
+        const ChildResult child = runInChild([&] {
+            GameRig rig;
+            rig.addDataSetStubs();
+            if (!enterHostileWorld(rig, HostileWorld::BAREROOT)) return;
+            constexpr uint32_t uid = 0x00100000u;
+            Packet payload(PACKET_NETWORK, 64);
+            writeSpawnNamed(payload, c.spawned, uid);
+            if (!RegisteredCalls::write(payload, *call, uid, CallFault{}, *rig.client)) return;
+            RolePair::deliver(payload, rig.client);
+            rig.step(2);
+            std::printf("EXIT %d\n%s", static_cast<int>(rig.client->exitReason), rig.readLog().c_str());
+        });
+        EXPECT_EQ(child.exitStatus, 0) << child.output;
+        EXPECT_NE(child.output.find("EXIT 8\n"), std::string::npos) << child.output;
+        EXPECT_NE(child.output.find("Leaving the game: malformed packet from the server ("), std::string::npos)
+            << child.output;
     }
 }

@@ -5,27 +5,39 @@
 // client's log stays within its bar, no payload holds it up, and it leaves
 // the game where the server broke a rule, and only there. Where the game has
 // no object of a call's target class, the server makes one first, as a
-// hostile server may. A call that the registry adds gets its rows here
-// without anyone writing them.
+// hostile server may. Each call is also sent once, whole, into the worlds a
+// hostile server can leave a client in (a root without a game, a game under
+// its pause menu, a game without the player's ship): it does its work or the
+// client leaves with the reason, and the program goes on. A call that the
+// registry adds gets its rows here without anyone writing them.
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <sstream>
 
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/OqaBase.h"
+#include "engine/core/object/RuntimeClass.h"
 #include "engine/core/object/RuntimeClassManager.h"
+#include "engine/core/rpc/RPC.h"
 #include "engine/language/Language.h"
 #include "engine/net/NetRole.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
+#include "platform/WideText.h"
 #include "support/BatteryRow.h"
 #include "support/ChildProcess.h"
 #include "support/GameRig.h"
+#include "support/HostileWorld.h"
 #include "support/RegisteredCalls.h"
 #include "support/RolePair.h"
 
@@ -74,11 +86,7 @@ struct HostileServerGame {
         RuntimeClass* maker = makerOf(target);
         if (!maker) return 0;
         Packet spawn(PACKET_NETWORK, 64);
-        uint8_t code = static_cast<uint8_t>(RoleCommand::SPAWNNAMED);
-        spawn.doBits(&code, 2);
-        spawn.doClassID(&maker);
-        uint32_t uid = kMadeTargetUID;
-        spawn.doUInt(&uid);
+        writeSpawnNamed(spawn, maker, kMadeTargetUID);
         deliver(spawn);
         if (rig.client->exitReason != NetRole::EXIT_NONE) {
             rig.client->exitReason = NetRole::EXIT_NONE;
@@ -137,6 +145,63 @@ std::vector<BatteryRow> readRows(const std::string& output) {
     return rows;
 }
 
+// The payloads into the client, held to the bars as the row.
+void runRow(HostileServerGame& game, BatteryRow& row, const std::vector<uint8_t>& bytes, int payloads) {
+    const std::unique_ptr<Packet> payload = packetOf(bytes);
+    game.client()->exitReason = NetRole::EXIT_NONE;
+    const size_t logBefore = game.logSize();
+    for (int i = 0; i < payloads; ++i) row.longestFrame = std::max(row.longestFrame, game.deliver(*payload));
+    row.attackSeconds = payloads * kFrameSeconds;
+    row.logBytes = game.logSize() - logBefore;
+    row.bSenderDropped = game.client()->exitReason == NetRole::EXIT_MALFORMED;
+    // Nothing but the server's fault ends the client's game.
+    row.bOthersIn = game.client()->exitReason == NetRole::EXIT_NONE || row.bSenderDropped;
+    writeRow(row);
+    std::fflush(stdout);
+}
+
+// The worlds past the full game that each call is also sent into.
+constexpr HostileWorld kWorlds[] = {HostileWorld::BAREROOT, HostileWorld::MENUS, HostileWorld::NOSHIP};
+
+// A game left in the world, kept by the child process that runs the rows
+// from one to the next while it stays in that world (joining a client costs
+// more than most rows); NULL when none could be made. One rig at a time: no
+// other may be made while it is kept.
+HostileServerGame* gameIn(HostileWorld world) {
+    static std::unique_ptr<HostileServerGame> game;
+    static HostileWorld kept = HostileWorld::FULLGAME;
+    if (game && kept == world) {
+        // What the last row made stays out of the next one's way.
+        netDeleteOnClient(game->rig, kMadeTargetUID);
+        game->client()->exitReason = NetRole::EXIT_NONE;
+        if (isInHostileWorld(game->rig, world)) return game.get();
+    }
+    game.reset();
+    game = std::make_unique<HostileServerGame>();
+    kept = world;
+    if (!game->bJoined || !enterHostileWorld(game->rig, world)) {
+        std::printf("ERROR: the client did not get %s\n", describeHostileWorld(world));
+        game.reset();
+    }
+    return game.get();
+}
+
+// The call once, whole, into a world a hostile server can leave of the game
+// (its target made there first where the world has none): it does its work
+// or refuses the server, and the client's program goes on.
+void runWorldRow(const RegisteredCall& call, HostileWorld world) {
+    // A test's own call stands only in that test's world.
+    if (RegisteredCalls::isTestsOwn(call)) return;
+    HostileServerGame* game = gameIn(world);
+    if (!game) return;
+    const uint32_t target = game->targetFor(call.target);
+    if (target == 0) return;
+    const std::vector<uint8_t> bytes = payloadOf(*game->client(), call, target, CallFault{}, 0);
+    if (bytes.empty()) return;
+    BatteryRow row{call.name() + ", whole " + describeHostileWorld(world)};
+    runRow(*game, row, bytes, 1);
+}
+
 // The rows of one call, run where the test runs them (a child process).
 void runCallRows(const RegisteredCall& call) {
     HostileServerGame game;
@@ -146,19 +211,6 @@ void runCallRows(const RegisteredCall& call) {
     }
     const uint32_t target = game.targetFor(call.target);
     if (target == 0) std::printf("UNTARGETED\n");
-    auto run = [&](BatteryRow& row, const std::vector<uint8_t>& bytes, int payloads) {
-        const std::unique_ptr<Packet> payload = packetOf(bytes);
-        game.client()->exitReason = NetRole::EXIT_NONE;
-        const size_t logBefore = game.logSize();
-        for (int i = 0; i < payloads; ++i) row.longestFrame = std::max(row.longestFrame, game.deliver(*payload));
-        row.attackSeconds = payloads * kFrameSeconds;
-        row.logBytes = game.logSize() - logBefore;
-        row.bSenderDropped = game.client()->exitReason == NetRole::EXIT_MALFORMED;
-        // Nothing but the server's fault ends the client's game.
-        row.bOthersIn = game.client()->exitReason == NetRole::EXIT_NONE || row.bSenderDropped;
-        writeRow(row);
-        std::fflush(stdout);
-    };
     // The rows that the reader refuses first: no handler runs for them.
     std::vector<CallFault> faults = RegisteredCalls::faultsOf(call);
     std::stable_partition(faults.begin(), faults.end(), [](const CallFault& f) { return f.bBreaksRule; });
@@ -168,7 +220,7 @@ void runCallRows(const RegisteredCall& call) {
         if (bytes.empty()) continue;
         BatteryRow row{call.name() + ", " + fault.describe() + ", from the server"};
         row.expectedDrop = fault.bBreaksRule ? BatteryRow::DROPPED : BatteryRow::EITHER;
-        run(row, bytes, 1);
+        runRow(game, row, bytes, 1);
     }
     if (target != 0) {
         const std::vector<uint8_t> flood = payloadOf(*game.client(), call, target, CallFault{}, kFloodPayloadSize);
@@ -177,11 +229,60 @@ void runCallRows(const RegisteredCall& call) {
             // Copies on one object of a construct call, or of a call made
             // once an object a payload: the second is malformed.
             if (call.bOnce || call.bOnceAPayload) row.expectedDrop = BatteryRow::DROPPED;
-            run(row, flood, kFloodPayloads);
+            runRow(game, row, flood, kFloodPayloads);
         }
     }
 }
 
+
+// The processor seconds of the child processes that ended so far.
+double childProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// Runs body(k) for k = 0 .. count - 1 in turn, in a child process, each
+// marked in its output, until one ends the child; the next child goes on
+// after that one. judge(k, output, status) takes each one's part of the
+// output, with the child's exit status where it ended the child, else 0.
+void runEachInChildren(size_t count, const std::function<void(size_t)>& body,
+                       const std::function<void(size_t, const std::string&, int)>& judge) {
+    for (size_t next = 0; next < count;) {
+        const size_t first = next;
+        const ChildResult child = runInChild([&] {
+            for (size_t k = first; k < count; ++k) {
+                std::printf("ITEM\t%zu\n", k);
+                std::fflush(stdout);
+                body(k);
+            }
+        });
+        size_t at = child.output.find("ITEM\t");
+        while (at != std::string::npos) {
+            const size_t k = std::strtoul(child.output.c_str() + at + 5, nullptr, 10);
+            const size_t after = child.output.find("ITEM\t", at + 5);
+            const std::string output = child.output.substr(at, after == std::string::npos ? std::string::npos : after - at);
+            next = k + 1;
+            judge(k, output, after == std::string::npos ? child.exitStatus : 0);
+            at = after;
+        }
+        // A child that wrote nothing is not asked again.
+        if (next == first) {
+            ADD_FAILURE() << "a child ended before its first item, status " << child.exitStatus;
+            break;
+        }
+    }
+}
+
+// A row for a child's end in what it wrote: a crash or a fatal error, with
+// the end of its output.
+bool judgeEnd(const std::string& name, const std::string& output, int status) {
+    BatteryRow end{name + ", the client's run"};
+    const size_t from = output.size() > 600 ? output.size() - 600 : 0;
+    end.ended = "status " + std::to_string(status) + ": " + output.substr(from);
+    return end.judge(true);
+}
 
 // Every call that runs on clients whose index in the registry's list is
 // part modulo parts, each in a child process of its own: what a call's
@@ -200,61 +301,78 @@ void runServerCalls(int part, int parts) {
     int ran = 0;
     std::string untargeted;
     std::string needData;
-    // One child runs the calls in turn, each marked in its output, until one
-    // ends it; the next child goes on after that call.
     std::vector<size_t> mine;
     for (size_t i = static_cast<size_t>(part); i < calls.size(); i += static_cast<size_t>(parts)) mine.push_back(i);
-    for (size_t next = 0; next < mine.size();) {
-        const size_t first = next;
-        const ChildResult child = runInChild([&] {
-            for (size_t k = first; k < mine.size(); ++k) {
-                std::printf("CALL\t%zu\n", k);
-                std::fflush(stdout);
-                runCallRows(calls[mine[k]]);
-            }
-        });
-        // Each call's part of the output.
-        size_t at = child.output.find("CALL\t");
-        while (at != std::string::npos) {
-            const size_t k = std::strtoul(child.output.c_str() + at + 5, nullptr, 10);
-            const size_t after = child.output.find("CALL\t", at + 5);
-            const std::string output = child.output.substr(at, after == std::string::npos ? std::string::npos : after - at);
-            const RegisteredCall& call = calls[mine[k]];
-            SCOPED_TRACE(call.name());
-            ++ran;
-            next = k + 1;
-            for (const BatteryRow& row : readRows(output)) {
-                ++rows;
-                if (!row.judge(true)) ++missed;
-            }
-            if (output.find("UNTARGETED") != std::string::npos) untargeted += " " + call.name();
-            EXPECT_EQ(output.find("ERROR: the client did not join"), std::string::npos);
-            const bool bLast = after == std::string::npos;
-            at = after;
-            if (!bLast || child.exitStatus == 0) continue;
-            if (output.find("Error: Could not find resource") != std::string::npos) {
-                // With the resource's name, up to the line's end.
-                const size_t named = output.find("Could not find resource");
-                needData += " " + call.name() + " [" + output.substr(named, output.find('\n', named) - named) + "]";
-                continue;
-            }
-            // A crash or another fatal error: the end of what the child wrote.
-            BatteryRow end{call.name() + ", the client's run"};
-            const size_t from = output.size() > 600 ? output.size() - 600 : 0;
-            end.ended = "status " + std::to_string(child.exitStatus) + ": " + output.substr(from);
-            if (!end.judge(true)) ++missed;
+    // Each call's part of a child's output, judged; the call ran its rows
+    // unless it ended the child, where the end is judged too.
+    int worldRows = 0;
+    int worldRefusals = 0;
+    auto judgeCall = [&](const RegisteredCall& call, const std::string& output, int status, const std::string& where) {
+        SCOPED_TRACE(call.name());
+        for (const BatteryRow& row : readRows(output)) {
             ++rows;
+            if (!row.judge(true)) ++missed;
+            if (row.name.find(", whole into ") == std::string::npos) continue;
+            ++worldRows;
+            if (row.bSenderDropped) ++worldRefusals;
         }
-        // A child that wrote nothing is not asked again.
-        if (next == first) {
-            ADD_FAILURE() << "a child ended before its first call, status " << child.exitStatus;
-            break;
+        EXPECT_EQ(output.find("ERROR: the client did not"), std::string::npos) << output;
+        if (status == 0) return;
+        if (output.find("Error: Could not find resource") != std::string::npos) {
+            // With the resource's name, up to the line's end.
+            const size_t named = output.find("Could not find resource");
+            needData += " " + call.name() + " [" + output.substr(named, output.find('\n', named) - named) + "]";
+            return;
         }
-    }
+        ++rows;
+        if (!judgeEnd(call.name() + where, output, status)) ++missed;
+    };
+    const double started = childProcessorSeconds();
+    runEachInChildren(
+        mine.size(), [&](size_t k) { runCallRows(calls[mine[k]]); },
+        [&](size_t k, const std::string& output, int status) {
+            ++ran;
+            if (output.find("UNTARGETED") != std::string::npos) untargeted += " " + calls[mine[k]].name();
+            judgeCall(calls[mine[k]], output, status, "");
+        });
+    // Then the worlds, one after the other, each call once into each.
+    const double worldsStarted = childProcessorSeconds();
+    const size_t n = mine.size();
+    runEachInChildren(
+        n * std::size(kWorlds), [&](size_t k) { runWorldRow(calls[mine[k % n]], kWorlds[k / n]); },
+        [&](size_t k, const std::string& output, int status) {
+            judgeCall(calls[mine[k % n]], output, status, std::string(" ") + describeHostileWorld(kWorlds[k / n]));
+        });
+    const double finished = childProcessorSeconds();
+    std::printf("[ battery  ] %d rows in the other worlds, %d of them refused; processor time of the rows: %.1f s "
+                "in the full game, %.1f s in the other worlds\n",
+                worldRows, worldRefusals, worldsStarted - started, finished - worldsStarted);
     std::printf("[ battery  ] %d of %zu calls a server sends, %d rows, %d missed a bar\n"
                 "[ battery  ] without a target:%s\n"
                 "[ battery  ] ended on a resource the rig's stand-ins lack:%s\n",
                 ran, calls.size(), rows, missed, untargeted.c_str(), needData.c_str());
+}
+
+// A class a peer may spawn, spawned into a bare root, then its construct
+// calls there, whole.
+void runSpawnRow(RuntimeClass* record, const std::vector<RegisteredCall>& calls) {
+    HostileServerGame* game = gameIn(HostileWorld::BAREROOT);
+    if (!game) return;
+    Packet spawn(PACKET_NETWORK, 64);
+    writeSpawnNamed(spawn, record, kMadeTargetUID);
+    BatteryRow row{wideToUtf8(record->name) + ", spawned " + describeHostileWorld(HostileWorld::BAREROOT)};
+    runRow(*game, row, std::vector<uint8_t>(spawn.buffer, spawn.buffer + spawn.usedLength()), 1);
+    if (game->client()->exitReason != NetRole::EXIT_NONE || !game->client()->lookupObject(kMadeTargetUID)) return;
+    for (const RegisteredCall& call : calls) {
+        if (!call.bOnce || !call.bRunsOnClients || !record->isDerivedFrom(call.target) ||
+            RegisteredCalls::isTestsOwn(call))
+            continue;
+        const std::vector<uint8_t> bytes = payloadOf(*game->client(), call, kMadeTargetUID, CallFault{}, 0);
+        if (bytes.empty()) continue;
+        BatteryRow constructed{wideToUtf8(record->name) + ", " + call.name() + " " +
+                               describeHostileWorld(HostileWorld::BAREROOT)};
+        runRow(*game, constructed, bytes, 1);
+    }
 }
 
 }  // namespace
@@ -265,3 +383,42 @@ TEST(ServerCallBattery, CallsPart1Of4) { runServerCalls(0, 4); }
 TEST(ServerCallBattery, CallsPart2Of4) { runServerCalls(1, 4); }
 TEST(ServerCallBatterySecondHalf, CallsPart3Of4) { runServerCalls(2, 4); }
 TEST(ServerCallBatterySecondHalf, CallsPart4Of4) { runServerCalls(3, 4); }
+
+// What a hostile server spawns into a client whose world it left without a
+// game: each class, then its construct calls. Each is made or refused, and
+// the client's program goes on.
+TEST(ServerSpawnBattery, EachClassAndItsConstructCallsIntoABareRoot) {
+    RuntimeClassManager* registry = RuntimeClassManager::getInstance();
+    registry->buildClassArray();
+    std::vector<RuntimeClass*> classes;
+    for (RuntimeClass* record : registry->classArray)
+        if (record->factory && record->isDerivedFrom(&OqaBase::classRecord) &&
+            !record->isDerivedFrom(&RPC::classRecord) && !RegisteredCalls::isTestsOwn(record))
+            classes.push_back(record);
+    ASSERT_GE(classes.size(), 100u);
+    const std::vector<RegisteredCall> calls = RegisteredCalls::all();
+    int rows = 0;
+    int missed = 0;
+    std::string needData;
+    runEachInChildren(
+        classes.size(), [&](size_t k) { runSpawnRow(classes[k], calls); },
+        [&](size_t k, const std::string& output, int status) {
+            const std::string name = wideToUtf8(classes[k]->name);
+            SCOPED_TRACE(name);
+            for (const BatteryRow& row : readRows(output)) {
+                ++rows;
+                if (!row.judge(true)) ++missed;
+            }
+            EXPECT_EQ(output.find("ERROR: the client did not"), std::string::npos) << output;
+            if (status == 0) return;
+            if (output.find("Error: Could not find resource") != std::string::npos) {
+                needData += " " + name;
+                return;
+            }
+            ++rows;
+            if (!judgeEnd(name, output, status)) ++missed;
+        });
+    std::printf("[ battery  ] %zu classes spawned %s, %d rows, %d missed a bar\n"
+                "[ battery  ] ended on a resource the rig's stand-ins lack:%s\n",
+                classes.size(), describeHostileWorld(HostileWorld::BAREROOT), rows, missed, needData.c_str());
+}
