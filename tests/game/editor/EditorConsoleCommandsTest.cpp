@@ -407,8 +407,8 @@ TEST(EditorConsoleCommands, SaveRefusesAResourceWithoutANameAndKeepsTheOldFile) 
 }
 
 // A cave plant keeps frame 0 of its texture as its stem picture; on a tiled
-// texture that is a cell without a name. Given a stem path, the plant
-// saves, and opens again with that picture.
+// texture that is a cell without a name. Copied, and given a stem path and
+// saved, the plant keeps that picture.
 TEST(EditorConsoleCommands, CavePlantOnATiledTextureSavesAndOpensWithItsOwnStem) {
     EditCmdRig rig;
     rig.writeDataSetWater();
@@ -418,6 +418,11 @@ TEST(EditorConsoleCommands, CavePlantOnATiledTextureSavesAndOpensWithItsOwnStem)
     auto* plant = rig.firstInLayers<EditorCavePlant>();
     ASSERT_NE(plant, nullptr);
     EXPECT_EQ(plant->pRefQuad, cell);
+    // A copy (Ctrl+V) goes through the same bytes and keeps it too.
+    std::unique_ptr<EditorObject> copy(plant->duplicate());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(static_cast<EditorCavePlant*>(copy.get())->pRefQuad, cell);
+    copy.reset();
     auto* stem = new EditorBezierPath();
     stem->position = plant->position;
     stem->addVertex(Vector(0.0f, 0.0f, 0.0f))->setTangent(Vector(0.0f, 60.0f, 0.0f));
