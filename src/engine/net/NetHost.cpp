@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <iterator>
 
+#include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"

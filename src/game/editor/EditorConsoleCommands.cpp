@@ -156,7 +156,12 @@ void EditorConsoleCommands::saveLevel(Console& console) {
         console.printf(L"No level is being edited.");
         return;
     }
-    const std::vector<uint8_t> bytes = LevelFile::write(level);
+    std::wstring unwritable;
+    const std::vector<uint8_t> bytes = LevelFile::write(level, &unwritable);
+    if (!unwritable.empty()) {
+        console.printf(L"Level not saved: %s (it could not be written).", unwritable.c_str());
+        return;
+    }
     // What editlevel would refuse is not written: the old file stays. The
     // check's copy is read as editlevel reads, with no level edited.
     EditorLevel::theLevel = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/core/io/Packet.h"
 #include "engine/core/object/Event.h"
 #include "engine/core/property/PropertyContainer.h"
 #include "engine/core/property/PropertyFloat.h"
@@ -57,7 +58,7 @@ EditorCavePlant::EditorCavePlant() : randomSeed(static_cast<int32_t>(programRand
     // Levels are read by tools without the game's pictures too: quietly none.
     if (OQA && OQA->pResourceManager)
         texture = dynamic_cast<Texture*>(OQA->pResourceManager->find(L"cavePlant", false));
-    pRefQuad = cavePlantSingleQuad(frame(FRAME_STEM));
+    pRefQuad = ownStem();
     bOwnsSkin = true;
 }
 
@@ -84,6 +85,22 @@ void EditorCavePlant::render() {
     if (bHidden) return;
     head.render();
     leaves.render();
+}
+
+Quad* EditorCavePlant::ownStem() const { return cavePlantSingleQuad(frame(FRAME_STEM)); }
+
+void EditorCavePlant::netSerialize(Packet& packet) {
+    Quad* const own = ownStem();
+    if (packet.bWriting) {
+        // Saved and copied by its place in the texture, not by a name.
+        Quad* const kept = pRefQuad;
+        if (pRefQuad == own) pRefQuad = nullptr;
+        SceneryObject::netSerialize(packet);
+        pRefQuad = kept;
+        return;
+    }
+    SceneryObject::netSerialize(packet);
+    if (!pRefQuad) pRefQuad = own;
 }
 
 bool EditorCavePlant::handleEvent(Event* event) {

@@ -13,6 +13,7 @@
 #include "game/level/TrivialMember.h"
 
 class EditorBezierPath;
+class Packet;
 class Quad;
 class Skin;
 class Texture;
@@ -28,7 +29,8 @@ public:
     TrivialMember leafRandom;
     // Not owned; "cavePlant" when the pictures are loaded.
     Texture* texture = nullptr;
-    // Not owned; a registered picture.
+    // Not owned; a registered picture, or the plant's own stem (frame 0 of
+    // its texture).
     Quad* pRefQuad = nullptr;
     // The stem; a level without one is refused.
     ObjectRef<EditorBezierPath> pBezier{this};
@@ -50,6 +52,10 @@ public:
     void render() override;
     // A: a new randomSeed; Ctrl+L takes the path under the pointer.
     bool handleEvent(Event* event) override;
+    // The own stem picture has no resource name where its texture is split
+    // over tiles (a tile's cell): it is written as none, and none reads back
+    // as the own stem.
+    void netSerialize(Packet& packet) override;
     // A fresh lattice skin.
     void netPostReplicate() override;
     void netPostReplicateLate() override;
@@ -61,6 +67,9 @@ public:
     void rebuild();
     // The texture's frame; NULL when missing.
     Skin* frame(int32_t index) const;
+    // Frame 0 as one quad (the cell of a frame split over one tile); NULL
+    // without the texture.
+    Quad* ownStem() const;
 
     // After EditorObject's: "pRefQuad", "pBezier", "overallScaling",
     // "fruitColor", "randomSeed".

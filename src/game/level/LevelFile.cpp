@@ -225,9 +225,17 @@ EditorLevel* LevelFile::load(const std::wstring& path, std::wstring* reason, Pur
     return read(bytes.data(), size, reason, purpose, beforePostLoad, path);
 }
 
-std::vector<uint8_t> LevelFile::write(EditorLevel* level) {
+std::vector<uint8_t> LevelFile::write(EditorLevel* level, std::wstring* reason) {
     LevelLoadPacket packet(4, -1);
+    packet.bUnnamedResourceIsError = reason != nullptr;
     OqaBase* root = level;
     packet.doPointer(&root);
+    if (reason) {
+        reason->clear();
+        if (packet.hasError()) {
+            *reason = packet.getErrorReason() ? packet.getErrorReason() : L"malformed";
+            return {};
+        }
+    }
     return std::vector<uint8_t>(packet.buffer, packet.buffer + packet.usedLength());
 }

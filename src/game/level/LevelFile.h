@@ -44,7 +44,10 @@ public:
     // deleted unfinished (no post-load hook runs). A save checks with it.
     static std::wstring whyRefused(const uint8_t* bytes, int32_t size, Purpose purpose);
     // The level-file bytes of a level (for tests, tools and the editor's save).
-    static std::vector<uint8_t> write(EditorLevel* level);
+    // With a reason given, a level that cannot be written (an object names a
+    // resource that has no name) gives no bytes and the reason; without one
+    // that is a fatal assertion.
+    static std::vector<uint8_t> write(EditorLevel* level, std::wstring* reason = nullptr);
 
     // The classes a level file may build: the level only as the first object.
     static bool isLevelClass(const RuntimeClass* record, int32_t index);

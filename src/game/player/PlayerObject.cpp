@@ -478,6 +478,8 @@ void PlayerObject::tickClientHalf(double time, double delta) {
     const float ws = pf ? pf->getWorldScale() : 1.0f;
     speechBubble.scale.x = ws;
     speechBubble.scale.y = ws;
+    // Near the right or top edge it moves in, so that all of it shows.
+    if (pf) speechBubble.keepInside(pf->getVisibleRect());
     speechBubble.updateVisuals();
     speechBubble.tick(time, delta);
 }

@@ -72,6 +72,15 @@ void SpeechBubble::setText(const std::wstring& text, double seconds, int width) 
     updateVisuals();
 }
 
+void SpeechBubble::keepInside(const float* rect) {
+    if (!pSkin) return;
+    // The frame extends up and to the right of the position.
+    const float w = pSkin->size.width * std::fabs(scale.x);
+    const float h = pSkin->size.height * std::fabs(scale.y);
+    position.x = std::max(rect[0], std::min(position.x, rect[2] - w));
+    position.y = std::max(rect[3], std::min(position.y, rect[1] - h));
+}
+
 void SpeechBubble::tick(double time, double delta) {
     OqaBase::tick(time, delta);
     displayTime -= delta;

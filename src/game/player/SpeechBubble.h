@@ -38,5 +38,10 @@ public:
     // centred on the bubble's middle.
     void render() override;
 
+    // Moved left and down as far as needed for the frame, at the bubble's
+    // scale, to lie inside the rectangle (left, top, right, bottom; y up),
+    // but never past its left or bottom edge.
+    void keepInside(const float* rect);
+
     FrameSkin* getFrameSkin() const;
 };

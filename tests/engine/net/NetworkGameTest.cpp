@@ -18,6 +18,7 @@
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "platform/NetAddress.h"
+#include "platform/WideText.h"
 #include "support/NetworkRig.h"
 #include "support/ProbeObject.h"
 #include "support/RolePair.h"

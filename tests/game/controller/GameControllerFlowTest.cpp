@@ -43,6 +43,7 @@
 #include "support/GameRig.h"
 #include "support/ShipPictures.h"
 #include "support/StubWave.h"
+#include "support/TempHome.h"
 
 namespace {
 

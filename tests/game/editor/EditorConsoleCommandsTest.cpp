@@ -12,16 +12,24 @@
 
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/core/object/RuntimeClassManager.h"
 #include "engine/core/property/PropertyClass.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Console.h"
+#include "engine/gfx/Quad.h"
+#include "engine/gfx/SkinGrid.h"
 #include "engine/gfx/Texture.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/editor/ContextEditor.h"
 #include "game/editor/EditorConsoleCommands.h"
 #include "game/editor/PropertyWidgetClass.h"
+#include "game/level/A99Object.h"
+#include "game/level/ContextParallaxLayer.h"
+#include "game/level/EditorBezierPath.h"
+#include "game/level/EditorBezierVertex.h"
+#include "game/level/EditorCavePlant.h"
 #include "game/level/EditorHelperCircle.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorObject.h"
@@ -42,6 +50,7 @@ struct EditCmdRig {
     std::unique_ptr<Console> console{new Console()};
     std::vector<std::unique_ptr<Texture>> rowFrames;
     std::unique_ptr<GUIthemeMinimal> rowTheme;
+    std::unique_ptr<Texture> cavePlantTexture, cavePlantTile;
 
     EditCmdRig() {
         // A new level's default objects name the data set's pictures.
@@ -75,6 +84,30 @@ struct EditCmdRig {
         PropertyClass row(record->name, 0, record);
         auto widget = std::make_unique<PropertyWidgetClass>(&row);
         return widget->placePrototype();
+    }
+    // The plant's texture as a device of small textures loads it: frame 0 a
+    // grid ("cavePlant:0") whose one cell lies on a tile, a quad of no name.
+    // Returns the cell.
+    Quad* tiledCavePlantTexture() {
+        cavePlantTexture = std::make_unique<Texture>(64, 64, 0);
+        cavePlantTile = std::make_unique<Texture>(64, 64, 0);
+        auto* grid = new SkinGrid();
+        grid->setDimensions(1, 1);
+        grid->setCell(0, 0, static_cast<Quad*>(cavePlantTile->skins[0]));
+        grid->build();
+        delete cavePlantTexture->skins[0];
+        cavePlantTexture->skins[0] = grid;
+        OQA->pResourceManager->addResource(L"cavePlant", cavePlantTexture.get());
+        if (!OQA->pResourceManager->find(L"cavePlant:0", false))
+            OQA->pResourceManager->addResource(L"cavePlant:0", grid);
+        return grid->cells[0];
+    }
+    template <class T>
+    T* firstInLayers() const {
+        for (const auto& layer : EditorLevel::theLevel->layers)
+            for (BasicLink* link = layer->firstChild; link; link = link->next)
+                if (auto* found = dynamic_cast<T*>(static_cast<OqaBase*>(link))) return found;
+        return nullptr;
     }
     std::string userCopy(const std::string& name) const {
         return world.rig.user.logged.home.userDataFolder() + "levels/" + name + ".lev";
@@ -349,13 +382,77 @@ TEST(EditorConsoleCommands, SaveRefusesWhatWouldNotOpenAndKeepsTheOldFile) {
     EXPECT_EQ(rig.lastLine(), "Editing level water from " + path + ".");
 }
 
+// An object naming a resource that has no name cannot be written: the save
+// says so, the old file stays and the level is still edited.
+TEST(EditorConsoleCommands, SaveRefusesAResourceWithoutANameAndKeepsTheOldFile) {
+    EditCmdRig rig;
+    rig.writeDataSetWater();
+    rig.run(L"editlevel water");
+    rig.run(L"savelevel");
+    const std::string path = rig.userCopy("water");
+    const std::string before = readFileBytes(path);
+    ASSERT_FALSE(before.empty());
+    Quad unnamed;
+    unnamed.setSize(8.0f, 8.0f);
+    auto* object = new A99Object();
+    object->pSkin = &unnamed;
+    EditorLevel::theLevel->layers[EditorLevel::LAYER_FRONT]->appendChild(object);
+    rig.run(L"savelevel");
+    EXPECT_EQ(rig.lastLine(), "Level not saved: a resource without a name (it could not be written).");
+    EXPECT_EQ(readFileBytes(path), before);
+    ASSERT_NE(EditorLevel::theLevel, nullptr);
+    delete object;
+    rig.run(L"savelevel");
+    EXPECT_EQ(rig.lastLine().rfind("Level saved: " + path + " (", 0), 0u) << rig.lastLine();
+}
+
+// A cave plant keeps frame 0 of its texture as its stem picture; on a tiled
+// texture that is a cell without a name. Copied, and given a stem path and
+// saved, the plant keeps that picture.
+TEST(EditorConsoleCommands, CavePlantOnATiledTextureSavesAndOpensWithItsOwnStem) {
+    EditCmdRig rig;
+    rig.writeDataSetWater();
+    const Quad* cell = rig.tiledCavePlantTexture();
+    rig.run(L"editlevel water");
+    ASSERT_TRUE(rig.placeFromClassList(&EditorCavePlant::classRecord));
+    auto* plant = rig.firstInLayers<EditorCavePlant>();
+    ASSERT_NE(plant, nullptr);
+    EXPECT_EQ(plant->pRefQuad, cell);
+    // A copy (Ctrl+V) goes through the same bytes and keeps it too.
+    std::unique_ptr<EditorObject> copy(plant->duplicate());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(static_cast<EditorCavePlant*>(copy.get())->pRefQuad, cell);
+    copy.reset();
+    auto* stem = new EditorBezierPath();
+    stem->position = plant->position;
+    stem->addVertex(Vector(0.0f, 0.0f, 0.0f))->setTangent(Vector(0.0f, 60.0f, 0.0f));
+    stem->addVertex(Vector(20.0f, 120.0f, 0.0f))->setTangent(Vector(10.0f, 50.0f, 0.0f));
+    stem->onEdited();
+    plant->parent->appendChild(stem);
+    plant->pBezier.set(stem);
+    plant->onEdited();
+    rig.run(L"savelevel");
+    const std::string path = rig.userCopy("water");
+    ASSERT_EQ(rig.lastLine().rfind("Level saved: " + path + " (", 0), 0u) << rig.lastLine();
+    rig.run(L"closelevel");
+    rig.run(L"editlevel water");
+    ASSERT_EQ(rig.lastLine(), "Editing level water from " + path + ".");
+    auto* opened = rig.firstInLayers<EditorCavePlant>();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->pRefQuad, cell);
+    EXPECT_NE(opened->pBezier.get(), nullptr);
+}
+
 // Every class the F1 list offers, placed as Ctrl+X places it in the data
 // set's water level, then saved, closed and opened again: what was saved
 // opens from the user's copy; what was not saved names its reason and
-// leaves no file. Three classes need more than a placing gives them.
+// leaves no file. Three classes need more than a placing gives them. The
+// cave plant's texture is tiled, as on a device of small textures, so
+// that its own stem picture has no resource name.
 TEST(EditorConsoleCommands, EveryListedClassPlacedSavesOnlyWhatOpensAgain) {
     EditCmdRig rig;
     rig.writeDataSetWater();
+    rig.tiledCavePlantTexture();
     const std::string path = rig.userCopy("water");
     RuntimeClassManager::getInstance()->buildClassArray();
     const std::vector<RuntimeClass*> records = RuntimeClassManager::getInstance()->classArray;

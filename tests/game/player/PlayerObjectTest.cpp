@@ -16,11 +16,13 @@
 #include "engine/gfx/MathConstants.h"
 #include "engine/net/LocalPacket.h"
 #include "fx/DriftingTextLabel.h"
+#include "fx/FrameSkin.h"
 #include "game/controller/GameController.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObjectRPCs.h"
+#include "game/player/SpeechBubble.h"
 #include "game/attachments/AddonRing.h"
 #include "game/attachments/Satellite.h"
 #include "game/attachments/SatelliteDock.h"
@@ -592,5 +594,48 @@ TEST(PlayerShip, AShipLeavesTheHolderOfItsDyingRecordAlone) {
             delete holder;
             EXPECT_EQ(OQA->allObjectsList.firstChild, nullptr);
         }
+    }
+}
+
+// The bubble sits 10 units right of and above the ship and grows up and to
+// the right; near the right or top edge of the 800 x 480 field it moves in,
+// flush with the edge, so that the whole remark shows.
+TEST(PlayerShip, SpeechBubbleStaysInsideTheScreen) {
+    ShipGame game;
+    PlayerObject* own = game.clientShip();
+    game.onClient([&] { own->local_say(0, L"Hey, I can see my house from here!", 0); });
+    const FrameSkin* frame = own->speechBubble.getFrameSkin();
+    struct Case {
+        Vector ship;
+        bool bFlushRight, bFlushTop;
+    };
+    const Case cases[] = {
+        {Vector(0, 0, 0), false, false},
+        {Vector(-380, -190, 0), false, false},
+        {Vector(380, 0, 0), true, false},
+        {Vector(0, 210, 0), false, true},
+        {Vector(380, 210, 0), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ship.x << ", " << c.ship.y);
+        game.clientRecord()->controls.estimatedTarget = c.ship;
+        game.onClient([&] { own->tick(game.time, GameRig::FRAME); });
+        ASSERT_GT(own->speechBubble.displayTime, 0.0);
+        const Vector at = own->speechBubble.position;
+        const float right = at.x + frame->size.width * own->speechBubble.scale.x;
+        const float top = at.y + frame->size.height * own->speechBubble.scale.y;
+        // A line of 34 characters makes a bubble wider than the 20 units
+        // beside the ship at the right edge.
+        EXPECT_GT(frame->size.width, 100.0f);
+        if (c.bFlushRight)
+            EXPECT_FLOAT_EQ(right, 400.0f);
+        else
+            EXPECT_FLOAT_EQ(at.x, c.ship.x + 10.0f);
+        if (c.bFlushTop)
+            EXPECT_FLOAT_EQ(top, 240.0f);
+        else
+            EXPECT_FLOAT_EQ(at.y, c.ship.y + 10.0f);
+        EXPECT_LE(right, 400.0f);
+        EXPECT_LE(top, 240.0f);
     }
 }

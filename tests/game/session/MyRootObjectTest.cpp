@@ -19,6 +19,7 @@
 #include "engine/net/NetRootObject.h"
 #include "engine/net/Node.h"
 #include "game/controller/GameController.h"
+#include "game/framework/CreateInOrder.h"
 #include "game/program/GameGlobal.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/framework/PlayerInfoRPCs.h"

@@ -31,6 +31,7 @@ const wchar_t* const kNotFinite = L"float not finite";
 const wchar_t* const kUnknownClass = L"unknown class";
 const wchar_t* const kUnknownObject = L"unknown object";
 const wchar_t* const kUnknownResource = L"unknown resource";
+const wchar_t* const kUnnamedResource = L"a resource without a name";
 const wchar_t* const kBadRange = L"range outside the packet";
 
 // Smallest and largest magnitudes a half float is written with.
@@ -699,7 +700,10 @@ void Packet::doResourcePointer2(OqaBase** resource) {
         if (*resource) {
             PACKET_ASSERT(OQA->pResourceManager != nullptr, "OQA->pResourceManager!=NULL");
             name = OQA->pResourceManager->getName(*resource);
-            PACKET_ASSERT(!name.empty(), "!name.empty()");
+            if (name.empty() && bUnnamedResourceIsError)
+                setError(kUnnamedResource);
+            else
+                PACKET_ASSERT(!name.empty(), "!name.empty()");
         }
         doUString(&name);
         return;

@@ -56,6 +56,10 @@ public:
     bool bMoreFragments = false;
     // Raw pointer properties go through doPointer2 even in a local packet.
     bool bNoRawPointers = false;
+    // Writing a resource that has no name marks this packet malformed (a
+    // level the editor saves, which then refuses) instead of failing the
+    // program's assertion; the name goes out empty.
+    bool bUnnamedResourceIsError = false;
     // The half-float writers and doDoubleAsFloat leave the written variables
     // as they were (z of doHalfVector2 too): for a packet that no peer reads
     // to keep in step with the writer (a recording of this peer's own world),
@@ -192,7 +196,8 @@ public:
     // The pointer value itself in a local packet without bNoRawPointers,
     // otherwise doPointer2.
     bool doPointer(OqaBase** object);
-    // The resource's name from the resource manager; "" is NULL.
+    // The resource's name from the resource manager; "" is NULL. A resource
+    // without a name is a fatal assertion unless bUnnamedResourceIsError.
     void doResourcePointer2(OqaBase** resource);
     // Registry index, or class ID under PACKET_PERSISTENT.
     void doClassID(RuntimeClass** record);

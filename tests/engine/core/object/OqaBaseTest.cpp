@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Oqa.h"
+#include "engine/core/object/ObjectReference.h"
 
 namespace {
 

@@ -1,0 +1,62 @@
+# Parses every file of a unity batch but the first on its own, with the
+# batch's command line from the compilation database, and fails on those
+# that do not compile alone; touches STAMP when all of them do.
+# -DCOMMANDS=<compile_commands.json> -DBATCH=<the batch's source> -DSTAMP=<file>
+# [-DLAUNCHER=<the compiler launcher, a list>]
+file(STRINGS "${BATCH}" _includes REGEX "^#include \"")
+list(TRANSFORM _includes REPLACE "^#include \"(.*)\"$" "\\1")
+list(LENGTH _includes _count)
+if(_count LESS 2)
+  file(TOUCH "${STAMP}")
+  return()
+endif()
+list(REMOVE_AT _includes 0)
+
+# The database's entries are a directory, a command and a file, a line each.
+file(STRINGS "${COMMANDS}" _lines REGEX "^  \"(directory|command|file)\": ")
+set(_directory "")
+set(_command "")
+set(_found OFF)
+foreach(_line IN LISTS _lines)
+  if(_line MATCHES "^  \"directory\": \"(.*)\",$")
+    set(_directory "${CMAKE_MATCH_1}")
+  elseif(_line MATCHES "^  \"command\": \"(.*)\",$")
+    set(_command "${CMAKE_MATCH_1}")
+  elseif(_line STREQUAL "  \"file\": \"${BATCH}\"")
+    set(_found ON)
+    break()
+  endif()
+endforeach()
+if(NOT _found)
+  message(FATAL_ERROR "${BATCH} is not in ${COMMANDS}.")
+endif()
+string(REPLACE "\\\"" "\"" _command "${_command}")
+string(REPLACE "\\\\" "\\" _command "${_command}")
+separate_arguments(_arguments UNIX_COMMAND "${_command}")
+
+# The same command without its object file and batch source.
+set(_alone)
+set(_skip OFF)
+foreach(_argument IN LISTS _arguments)
+  if(_skip)
+    set(_skip OFF)
+  elseif(_argument STREQUAL "-o" OR _argument STREQUAL "-c")
+    set(_skip ON)
+  else()
+    list(APPEND _alone "${_argument}")
+  endif()
+endforeach()
+
+set(_failed)
+foreach(_source IN LISTS _includes)
+  execute_process(COMMAND ${LAUNCHER} ${_alone} -fsyntax-only "${_source}" WORKING_DIRECTORY "${_directory}" RESULT_VARIABLE _result)
+  if(NOT _result EQUAL 0)
+    list(APPEND _failed "${_source}")
+  endif()
+endforeach()
+if(_failed)
+  list(JOIN _failed "\n  " _list)
+  message(FATAL_ERROR "Files that do not compile on their own, as a build without unity batches "
+    "(OQA_UNITY_BUILD=OFF) compiles them: each must include what it uses and define its own helpers:\n  ${_list}")
+endif()
+file(TOUCH "${STAMP}")
