@@ -31,9 +31,10 @@
 // The object cap counts every object made while the role executes a packet,
 // not only the registered ones: a spawned object's members and children, and
 // what remote calls make, count until they go. What a sender's payloads make
-// is also counted gone or not, against twice the cap a second of the role's
-// time: a payload of a few bytes may have the role make a whole scenery level
-// from its own files, and unload it again at the next few.
+// is also counted gone or not, against twice the cap (at most
+// OBJECTSPERSECOND) a second of the role's time: a payload of a few bytes
+// may have the role make a whole scenery level from its own files, and
+// unload it again at the next few.
 //
 // What a sender's payloads ask is bounded by work too: what one payload may
 // make, what its payloads may make and carry a second (each bound a small

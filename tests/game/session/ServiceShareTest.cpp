@@ -23,8 +23,8 @@ public:
 };
 OQA_IMPLEMENT_CLASS(ShareProbe, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(ShareProbe))
 
-OQA_RPC(ShareProbeWorkRPC, ShareProbe, local_work, 0x5eed0501,
-        RPC::RUNS_EVERYWHERE | RPC::CALLABLE_FROM_CLIENT, int32_t, float);
+OQA_RPC(ShareProbeWorkRPC, ShareProbe, local_work, 0x5eed0501, RPC::RUNS_EVERYWHERE | RPC::CALLABLE_FROM_CLIENT,
+        int32_t, float);
 
 namespace {
 
