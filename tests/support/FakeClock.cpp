@@ -1,10 +1,23 @@
 #include "support/FakeClock.h"
 
+#include <chrono>
+
 namespace {
 double fakeNow = 0;
 // The time keeper measures the clock's resolution at construction.
 double readStep = 0;
+// followRealTime: on, and the real seconds at the last read.
+bool bFollowsRealTime = false;
+double lastRealRead = 0;
+double realSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 double fakeClock() {
+    if (bFollowsRealTime) {
+        const double real = realSeconds();
+        fakeNow += real - lastRealRead;
+        lastRealRead = real;
+    }
     const double t = fakeNow;
     fakeNow += readStep;
     return t;
@@ -16,9 +29,11 @@ FakeClock::FakeClock() : savedClock(TimeKeeper::clock), savedSleep(TimeKeeper::s
     TimeKeeper::clock = fakeClock;
     TimeKeeper::sleep = fakeSleep;
     fakeNow = 1000.0;
+    bFollowsRealTime = false;
 }
 
 FakeClock::~FakeClock() {
+    bFollowsRealTime = false;
     TimeKeeper::clock = savedClock;
     TimeKeeper::sleep = savedSleep;
 }
@@ -31,3 +46,8 @@ TimeKeeper* FakeClock::makeTimeKeeper() {
 }
 
 void FakeClock::advance(double seconds) { fakeNow += seconds; }
+
+void FakeClock::followRealTime(bool bOn) {
+    bFollowsRealTime = bOn;
+    lastRealRead = realSeconds();
+}

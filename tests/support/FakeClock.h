@@ -13,6 +13,9 @@ public:
     // A time keeper on this clock (it measures the clock's resolution when built).
     TimeKeeper* makeTimeKeeper();
     void advance(double seconds);
+    // While on, every read also moves the clock on by the real time passed
+    // since the last read, so that what a step takes shows on it.
+    void followRealTime(bool bOn);
 
 private:
     TimeKeeper::Clock savedClock;

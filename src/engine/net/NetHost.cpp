@@ -66,6 +66,7 @@ NetHost::~NetHost() {
 void NetHost::onConnect(Node*) {}
 void NetHost::onDisconnect(Node*) {}
 void NetHost::processPacket(Packet*) {}
+bool NetHost::takesPayloadNow(const Packet*) { return true; }
 void NetHost::onConnectionFailed(const std::wstring&) {}
 void NetHost::onBeforeAddNode(Packet*, const std::wstring&) {}
 bool NetHost::isServerSource(const NetAddress&, int32_t) { return true; }
@@ -95,10 +96,11 @@ void NetHost::service() {
     }
 
     // Complete payloads, one at a time: handling one may drop its node
-    // and with it the node's other payloads.
+    // and with it the node's other payloads. One that is not taken now
+    // waits, and so do its sender's later ones.
     for (;;) {
         BasicLink* link = inQready.firstChild;
-        while (link && !isLive(link)) link = link->next;
+        while (link && (!isLive(link) || !takesPayloadNow(static_cast<Packet*>(link)))) link = link->next;
         if (!link) break;
         inQready.unlinkChild(link);
         Packet* payload = static_cast<Packet*>(link);

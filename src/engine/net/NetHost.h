@@ -127,6 +127,9 @@ public:
     virtual void onDisconnect(Node* node);
     // Every complete received payload.
     virtual void processPacket(Packet* packet);
+    // Whether service hands the payload to processPacket now; one it does
+    // not take waits in inQready for the next service (here all are taken).
+    virtual bool takesPayloadNow(const Packet* payload);
     // A refusal, with its reason text.
     virtual void onConnectionFailed(const std::wstring& reason);
     // Just before a node is created for the sender of a datagram.
@@ -141,7 +144,7 @@ public:
     virtual bool hasPlayer(Node* node);
 
     // Takes in the waiting datagrams, hands complete payloads to
-    // processPacket, drops nodes that have fallen silent or hold too many
+    // processPacket (those takesPayloadNow holds back wait), drops nodes that have fallen silent or hold too many
     // unacknowledged datagrams (Node::MAXUNACKED, Node::MAXUNACKEDBYTES),
     // and logs the due counts of datagrams left out of the log. Silence is
     // the peer's: after a stall of this program (STALLGAP) what arrived is

@@ -224,7 +224,7 @@ bool NetRole::checkObjectCap(Packet* packet) {
     return false;
 }
 
-int64_t NetRole::getMadeCap() { return 2 * getObjectCap(); }
+int64_t NetRole::getMadeCap() { return std::min(OBJECTSPERSECOND, 2 * getObjectCap()); }
 
 NetRole::SenderSecond& NetRole::senderSecondOf(const ReceivedPacket& from) {
     // Senders come and go (a node's UID is not used again): the counts of
@@ -384,6 +384,58 @@ void NetRole::onBeforeAddNode(Packet*, const std::wstring&) {
 
 void NetRole::processPacket(Packet* packet) { executePacket(packet, true); }
 
+bool NetRole::takesPayloadNow(const Packet* payload) {
+    const int64_t sender = payload->sender ? int64_t{payload->sender->nodeUID} : -1;
+    auto found = senderWork.find(sender);
+    if (found == senderWork.end()) return true;
+    SenderWork& work = found->second;
+    if (work.service != services || work.seconds < SERVICESHARE) return true;
+    if (!work.bWaits) {
+        work.bWaits = true;
+        if (work.waitsSince < 0) work.waitsSince = OqaNetwork::now();
+    }
+    return false;
+}
+
+void NetRole::refuseBacklogs() {
+    const double now = OqaNetwork::now();
+    for (auto entry = senderWork.begin(); entry != senderWork.end();) {
+        SenderWork& work = entry->second;
+        // A service that took all its payloads ends its wait.
+        if (!work.bWaits) work.waitsSince = -1.0;
+        work.bWaits = false;
+        if (work.waitsSince < 0 || now - work.waitsSince <= BACKLOGSECONDS) {
+            // Senders come and go: those not heard from in this service go.
+            if (work.waitsSince < 0 && work.service != services)
+                entry = senderWork.erase(entry);
+            else
+                ++entry;
+            continue;
+        }
+        const double waited = now - work.waitsSince;
+        Node* node = entry->first >= 0 ? findNodeByUID(static_cast<uint32_t>(entry->first)) : nullptr;
+        entry = senderWork.erase(entry);
+        const std::wstring need = formatString(L"payloads needed more than %.0f ms of every service for %.1f s",
+                                               SERVICESHARE * 1000.0, waited);
+        if (bServer) {
+            OQA_LOG(L"Dropping the client at %s: its %s.", node ? node->address.toString().c_str() : L"gone",
+                    need.c_str());
+            if (node) dropNode(node);
+            continue;
+        }
+        if (exitReason == EXIT_NONE) {
+            OQA_LOG(L"Leaving the game: the server's %s.", need.c_str());
+            exitReason = EXIT_MALFORMED;
+        }
+        // What still waits is not executed.
+        for (BasicLink* link = inQready.firstChild; link;) {
+            BasicLink* following = link->next;
+            if (static_cast<Packet*>(link)->sender == node) delete link;
+            link = following;
+        }
+    }
+}
+
 // --- Recording and playback --------------------------------------------------
 
 void NetRole::startRecording(const std::wstring& fileName) {
@@ -429,21 +481,29 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
     } executingScope{executing, executing};
     executing = &from;
 
+    const double started = bFromPeer ? OqaNetwork::now() : 0.0;
     {
         // What the commands make is charged to the packets, until it goes;
         // a peer's commands, and what they make, gone or not, are paid from
-        // its sender's second.
+        // its sender's second, and what one payload makes from its own bound.
         ObjectTally::Scope charge(&packetObjects);
         const int64_t madeBefore = packetObjects.getMade();
+        int64_t secondLeft = -1;
         if (bFromPeer) {
             const SenderSecond& second = senderSecondOf(from);
             from.setCommandBudget(std::max<int64_t>(COMMANDSPERSECOND - second.commands, 0));
-            from.setObjectBudget(std::max<int64_t>(getMadeCap() - second.made, 0));
+            secondLeft = std::max<int64_t>(getMadeCap() - second.made, 0);
+            from.setObjectBudget(std::min(secondLeft, OBJECTSPERPAYLOAD));
         }
         auto withinBudget = [&] {
-            if (!from.paysObjects(packetObjects.getMade() - madeBefore)) {
-                failPacket(packet, formatString(L"More than %lld objects made in a second.",
-                                                static_cast<long long>(getMadeCap())));
+            const int64_t made = packetObjects.getMade() - madeBefore;
+            if (!from.paysObjects(made)) {
+                if (made > secondLeft)
+                    failPacket(packet, formatString(L"More than %lld objects made in a second.",
+                                                    static_cast<long long>(getMadeCap())));
+                else
+                    failPacket(packet, formatString(L"More than %lld objects made by one payload.",
+                                                    static_cast<long long>(OBJECTSPERPAYLOAD)));
                 return false;
             }
             return checkObjectCap(packet);
@@ -461,9 +521,20 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
         if (!packet->hasError()) withinBudget();
         if (bFromPeer) {
             SenderSecond& second = senderSecondOf(from);
+            const int64_t made = packetObjects.getMade() - madeBefore;
             second.commands += from.getCommandsCarried();
-            second.made += packetObjects.getMade() - madeBefore;
+            second.made += made;
+            peakLoad.madeInPayload = std::max(peakLoad.madeInPayload, made);
+            peakLoad.madeInSecond = std::max(peakLoad.madeInSecond, second.made);
+            peakLoad.commandsInSecond = std::max(peakLoad.commandsInSecond, second.commands);
         }
+    }
+    if (bFromPeer) {
+        // The time its payloads took of this service (see takesPayloadNow).
+        SenderWork& work = senderWork[from.getSenderID()];
+        if (work.service != services) work = SenderWork{services, 0.0, false, work.waitsSince};
+        work.seconds += std::max(OqaNetwork::now() - started, 0.0);
+        peakLoad.secondsInService = std::max(peakLoad.secondsInService, work.seconds);
     }
 
     executing = executingScope.outer;
@@ -751,7 +822,9 @@ void NetRole::tick(double, double) {
             }
             if (netPlayback->bFinished && exitReason == EXIT_NONE) exitReason = EXIT_PLAYBACKFINISHED;
         } else {
+            ++services;
             service();
+            refuseBacklogs();
         }
     }
 

@@ -31,9 +31,16 @@
 // The object cap counts every object made while the role executes a packet,
 // not only the registered ones: a spawned object's members and children, and
 // what remote calls make, count until they go. What a sender's payloads make
-// is also counted gone or not, against twice the cap a second of the role's
-// time: a payload of a few bytes may have the role make a whole scenery level
-// from its own files, and unload it again at the next few.
+// is also counted gone or not, against twice the cap (at most
+// OBJECTSPERSECOND) a second of the role's time: a payload of a few bytes
+// may have the role make a whole scenery level from its own files, and
+// unload it again at the next few.
+//
+// What a sender's payloads ask is bounded by work too: what one payload may
+// make, what its payloads may make and carry a second (each bound a small
+// multiple of the game's own busiest play), and the time they take of a
+// service: past a sender's share the rest of its payloads wait, in order,
+// and a sender that keeps them waiting for over a second is refused.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -87,9 +94,35 @@ public:
     // Commands one sender's payloads may carry a second of role time: a
     // payload past it is malformed. Each command is work for this peer
     // whatever its few bytes say (a call's handler, a spawn, a state), and a
-    // payload may be put back together from 8 MB; the game's own busiest
-    // second carries under 2,000 (a join).
-    static constexpr int32_t COMMANDSPERSECOND = 10000;
+    // payload may be put back together from 8 MB. Three times the game's
+    // own busiest second: 2,679, in the campaign.
+    static constexpr int32_t COMMANDSPERSECOND = 8000;
+    // Objects one payload of a sender may make, gone or not, and one
+    // sender's payloads in a second of role time (or twice the object cap,
+    // when that is lower): past either the payload is malformed. Twice the
+    // game's own busiest payload and second, one payload that starts a
+    // scenery level (45,971 objects made from the receiver's own files).
+    static constexpr int64_t OBJECTSPERPAYLOAD = 100000;
+    static constexpr int64_t OBJECTSPERSECOND = 100000;
+    // Seconds of one service that a sender's payloads may take: the rest of
+    // its complete payloads wait, in order, for the next service (one is
+    // always taken). A sender whose payloads have waited so for longer than
+    // BACKLOGSECONDS needs more than its share: a server drops it, a client
+    // leaves the game.
+    static constexpr double SERVICESHARE = 0.1;
+    static constexpr double BACKLOGSECONDS = 1.0;
+
+    // The most that any one sender's payloads asked of this role since it
+    // began: objects made by one payload and in one second (gone or not),
+    // commands in one second, and seconds of executing its payloads in one
+    // service. The real game's figures are checked against the bounds above.
+    struct PeerLoad {
+        int64_t madeInPayload = 0;
+        int64_t madeInSecond = 0;
+        int64_t commandsInSecond = 0;
+        double secondsInService = 0;
+    };
+    PeerLoad peakLoad;
 
     // The object under UID 1, also the role's child.
     OqaBase* root = nullptr;
@@ -200,6 +233,9 @@ public:
 
     // A payload from a peer; a malformed one is rejected (see above).
     void processPacket(Packet* packet) override;
+    // False once the sender's payloads have used their share of this
+    // service (SERVICESHARE).
+    bool takesPayloadNow(const Packet* payload) override;
     // Executes a packet's commands with the role current. bFromPeer: a
     // payload from another machine (its sender is packet->sender), where a
     // server accepts only remote calls that a client may request, by the
@@ -295,6 +331,18 @@ private:
         int64_t made = 0;
     };
     std::unordered_map<int64_t, SenderSecond> senderSeconds;
+    // Seconds each sender's payloads took in the service it was last heard
+    // in, and since when its payloads have waited past their share (negative:
+    // they do not wait); the key as above.
+    struct SenderWork {
+        uint64_t service = 0;
+        double seconds = 0;
+        bool bWaits = false;
+        double waitsSince = -1.0;
+    };
+    std::unordered_map<int64_t, SenderWork> senderWork;
+    // Services run so far; the number of the current one.
+    uint64_t services = 0;
 
     static PacketObjectResolver* currentResolver();
     static bool sharedDrawAllowed();
@@ -315,9 +363,12 @@ private:
     static int64_t getObjectCap();
     // Marks the packet malformed when the objects made by packets pass the cap.
     bool checkObjectCap(Packet* packet);
-    // Objects one sender's payloads may make a second, gone or not: twice
-    // the object cap.
+    // Objects one sender's payloads may make a second, gone or not:
+    // OBJECTSPERSECOND, or twice the object cap when that is lower.
     static int64_t getMadeCap();
+    // The senders whose payloads waited past their share for longer than
+    // BACKLOGSECONDS: dropped by a server, left by a client.
+    void refuseBacklogs();
     // The sender's counts for the current second, begun anew once a second
     // of role time has passed since its start.
     SenderSecond& senderSecondOf(const ReceivedPacket& from);

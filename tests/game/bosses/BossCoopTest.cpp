@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -35,6 +36,7 @@
 #include "support/BossTraits.h"
 #include "support/ClassRecordRows.h"
 #include "support/FigureBossFight.h"
+#include "support/PeerLoadCheck.h"
 
 namespace {
 
@@ -626,5 +628,32 @@ TEST(BossCoop, HostileHostOnAClient) {
             body->takeDamage(nullptr, 5000, 0, false, nullptr, Vector());
         });
         f.wave.step(3);
+    }
+}
+
+// Four players through the coop's cycle (chicks, fireworks, chickens, the
+// field), three of them joining in the fight: what each peer's payloads ask
+// of the others, the joins' states included, stays under half of every
+// bound on a peer's payloads.
+TEST(BossCoop, FourPlayersFightUnderHalfOfThePeerBounds) {
+    CoopFight f(&BossTestWave::sendCoopConstruct, 1.0f);
+    ASSERT_TRUE(f.start());
+    std::vector<NetRole*> roles{f.wave.server, f.wave.client};
+    // The joins come in the first chick bursts, 8 s in.
+    for (int n = 0; n < 400 && f.server->attackCounter < 2; ++n) f.wave.step(1);
+    for (int i = 0; i < 3; ++i) {
+        GameClient* late = f.wave.joinLateClient();
+        ASSERT_NE(late, nullptr);
+        roles.push_back(late);
+    }
+    // Through the field at 29 s.
+    ASSERT_GT(f.stepUntilState(BossCoopA::STATE_FORCE_FIELD, 600), 0);
+    f.wave.step(20);
+    const char* names[] = {"server", "client", "second client", "third client", "fourth client"};
+    for (size_t i = 0; i < roles.size(); ++i) {
+        EXPECT_EQ(roles[i]->exitReason, NetRole::EXIT_NONE) << names[i];
+        const testing::AssertionResult under = underHalfOfPeerBounds(*roles[i], names[i]);
+        EXPECT_TRUE(under);
+        std::printf("%s\n", under.message());
     }
 }

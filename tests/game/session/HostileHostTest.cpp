@@ -12,6 +12,9 @@
 #include "engine/core/io/Packet.h"
 #include "engine/net/NetRole.h"
 #include "game/attachments/SatelliteDock.h"
+#include "game/bosses/BossCoopA.h"
+#include "game/bosses/BossCoopRPCs.h"
+#include "game/framework/CreateInOrder.h"
 #include "engine/core/rpc/OqaBaseRPCs.h"
 #include "game/controller/GameController.h"
 #include "game/controller/GameControllerRPCs.h"
@@ -24,11 +27,11 @@
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
-#include "game/bosses/BossCoopA.h"
-#include "game/bosses/BossCoopRPCs.h"
 #include "game/enemies/IceRock.h"
 #include "game/enemies/IceRockRPCs.h"
 #include "support/ChildProcess.h"
+#include "support/BatteryRow.h"
+#include "support/FigureBossFight.h"
 #include "support/GameRig.h"
 #include "support/HostileWorld.h"
 #include "support/RegisteredCalls.h"
@@ -67,6 +70,15 @@ int registeredOf(const NetRole* role) {
         if (dynamic_cast<T*>(entry.second)) ++n;
     return n;
 }
+
+// The longest frame the client may take under a flood: 0.5 s in an
+// optimised build, 1 s where the checks of a debug build (with or without
+// the sanitizers) slow every object the game makes.
+#ifdef NDEBUG
+constexpr double kFloodFrameBar = 0.5;
+#else
+constexpr double kFloodFrameBar = 1.0;
+#endif
 
 int instancesOf(const NetRole* role, const RuntimeClass* record) {
     int n = 0;
@@ -228,10 +240,10 @@ TEST(HostileHost, ScenerySwapsEndTheGameAfterTwoLevels) {
 
 // Each command of a payload is work for the client, whatever its few bytes
 // say, and a payload may be put back together from megabytes: a host's
-// payloads carry at most 10,000 commands a second of game time, five times
-// the game's busiest second (a join). Past that the client leaves the game;
-// the same commands spread over more than a second are taken.
-TEST(HostileHost, CommandsPastTenThousandASecondEndTheGame) {
+// payloads carry at most 8,000 commands a second of game time, three times
+// the game's busiest second (in the campaign). Past that the client leaves
+// the game; the same commands spread over more than a second are taken.
+TEST(HostileHost, CommandsPastEightThousandASecondEndTheGame) {
     struct Case {
         const char* name;
         int payloads;
@@ -241,8 +253,8 @@ TEST(HostileHost, CommandsPastTenThousandASecondEndTheGame) {
         bool bLeaves;
     };
     const Case cases[] = {
-        {"9,999 in one payload", 1, 9999, 0, false},
-        {"10,001 in one payload", 1, 10001, 0, true},
+        {"7,999 in one payload", 1, 7999, 0, false},
+        {"8,001 in one payload", 1, 8001, 0, true},
         {"ten payloads of 1,250 in one frame", 10, 1250, 0, true},
         {"ten payloads of 1,250, one each 0.2 s", 10, 1250, 10, false},
     };
@@ -265,7 +277,7 @@ TEST(HostileHost, CommandsPastTenThousandASecondEndTheGame) {
             rig.step(c.framesBetween);
         }
         const std::string log = rig.readLog();
-        const bool bSaid = log.find("Leaving the game: malformed packet from the server (More than 10000 commands "
+        const bool bSaid = log.find("Leaving the game: malformed packet from the server (More than 8000 commands "
                                     "in a second.).") != std::string::npos;
         EXPECT_EQ(bSaid, c.bLeaves) << log;
         EXPECT_EQ(rig.client->exitReason, c.bLeaves ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
@@ -309,4 +321,51 @@ TEST(HostileHost, ASharedDrawInABareRootEndsTheGameNotTheProgram) {
         EXPECT_NE(child.output.find("Leaving the game: malformed packet from the server ("), std::string::npos)
             << child.output;
     }
+}
+
+// A hostile host with twenty coop bosses sends payloads of their attacks,
+// one per boss a payload as the game allows, a hundred payloads a frame (the
+// client acknowledges them all). The client took seconds over one frame
+// before it left; now what it executes of one host is metered: its frames
+// stay short and it leaves the game with the reason within seconds.
+TEST(HostileHost, CoopAttackFloodLeavesWithinSecondsInShortFrames) {
+    constexpr int kBosses = 20;
+    constexpr int kPayloadsPerFrame = 100;
+    FigureBossFight<BossCoopA> f(&BossTestWave::sendCoopConstruct, 1.0f);
+    ASSERT_TRUE(f.start());
+    GameRig& rig = f.wave;
+    std::vector<BossCoopA*> bosses{f.server};
+    rig.onServer([&] {
+        OqaBase* layer = GameRig::controllerOf(rig.server)->getLayer(LAYER_ENEMIES);
+        while (static_cast<int>(bosses.size()) < kBosses)
+            bosses.push_back(createInOrder<BossCoopA>(new BossCoopA(), layer, [](BossCoopA* b) { b->construct(); }));
+    });
+    rig.step(3);
+    for (BossCoopA* boss : bosses) ASSERT_NE(rig.twinOnClient(boss), nullptr);
+    Packet payload(PACKET_NETWORK);
+    rig.onServer([&] {
+        for (BossCoopA* boss : bosses) {
+            BossCoopAAttackRPC call(boss, boss->position, BossCoopA::ATTACK_CHICKS);
+            rig.server->queueRPC(&call, &payload);
+        }
+    });
+
+    // The client's clock runs with the work it does.
+    rig.clock.followRealTime(true);
+    double longest = 0;
+    const double started = rig.time;
+    while (rig.client->exitReason == NetRole::EXIT_NONE && rig.time - started < 10.0) {
+        rig.onServer([&] {
+            for (int i = 0; i < kPayloadsPerFrame; ++i) rig.server->sendToAll(&payload);
+        });
+        longest = std::max(longest, frameSecondsOf([&] { rig.step(1); }));
+    }
+    rig.clock.followRealTime(false);
+    const std::string log = rig.readLog();
+    EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_MALFORMED);
+    EXPECT_NE(log.find("Leaving the game: "), std::string::npos) << log.substr(0, 4000);
+    EXPECT_LT(rig.time - started, 5.0);
+    EXPECT_LT(longest, kFloodFrameBar);
+    std::printf("Longest frame under the flood: %.3f s; left after %.2f s of game time.\n", longest,
+                rig.time - started);
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameConfiguration.h"
@@ -19,6 +20,7 @@
 #include "game/session/GameClient.h"
 #include "game/vocabulary/ControllerState.h"
 #include "support/CampaignRun.h"
+#include "support/PeerLoadCheck.h"
 #include "support/PngFile.h"
 #include "support/WaveTree.h"
 
@@ -377,6 +379,21 @@ TEST_F(Campaign, ASecondClientJoiningInIndex45StaysInLockStepToTheEnd) {
     EXPECT_EQ(run->joinerAgreed, 75);
     EXPECT_EQ(run->joinerDisagreed, 0);
     EXPECT_EQ(run->joiner->exitReason, NetRole::EXIT_GAMEOVER);
+}
+
+// What the server's payloads ask of each client through the whole campaign,
+// a join in the middle of a wave included, and the clients' of the server,
+// stay under half of every bound on a peer's payloads.
+TEST_F(Campaign, EveryPeersPayloadsStayUnderHalfOfTheirBounds) {
+    ASSERT_TRUE(bEnded) << run->why();
+    ASSERT_NE(run->joiner, nullptr);
+    for (const auto& [role, name] : {std::pair<const NetRole*, const char*>{run->server, "server"},
+                                     {run->client, "client"},
+                                     {run->joiner, "joiner"}}) {
+        const testing::AssertionResult under = underHalfOfPeerBounds(*role, name);
+        EXPECT_TRUE(under);
+        std::printf("%s\n", under.message());
+    }
 }
 
 TEST_F(Campaign, EachPlanetsStatisticsAgreeOnBothRoles) {
