@@ -1,5 +1,6 @@
 #include "game/projectiles/Egg5.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/ErrorManager.h"
@@ -85,9 +86,25 @@ void Egg5::netSerializeState(Packet& packet) {
     Bullet::netSerializeState(packet);
     Vector read = velocity;
     packet.doHalfVector2(&read.x);
+    Texture* frames = findTextureResource(L"egg");
+    const int32_t count = frames ? static_cast<int32_t>(frames->skins.size()) : 0;
+    int32_t frame = 0;
+    if (packet.bWriting && frames) {
+        const auto shown = std::find(frames->skins.begin(), frames->skins.end(), pSkin);
+        if (shown != frames->skins.end()) frame = static_cast<int32_t>(shown - frames->skins.begin());
+    }
+    packet.doInt(&frame);
     if (packet.bWriting || packet.hasError()) return;
     if (!acceptFiniteState(packet, {read.x, read.y}, L"An egg's velocity is not a finite number.")) return;
+    if (frame < 0 || (frames && frame >= count)) {
+        packet.setError(L"An egg's frame is not one of its picture's.");
+        return;
+    }
     velocity = Vector(read.x, read.y, 0.0f);
+    if (frames && frames->skins[static_cast<size_t>(frame)] != pSkin) {
+        pSkin = frames->skins[static_cast<size_t>(frame)];
+        updateVisuals();
+    }
 }
 
 // --- Flight -------------------------------------------------------------------------

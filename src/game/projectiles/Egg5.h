@@ -26,8 +26,10 @@ public:
 
     // Every peer flies; the server removes, breaks and hits.
     void tick(double time, double delta) override;
-    // GameObject's state, then the velocity's x and y as halves. A peer's
-    // non-finite velocity marks the packet malformed.
+    // GameObject's state, the velocity's x and y as halves, then the frame
+    // (the egg's size and its shooter's kind, which nothing else carries to
+    // a joiner). A peer's non-finite velocity or a frame outside "egg"
+    // marks the packet malformed.
     void netSerializeState(Packet& packet) override;
 
     // Sender of local_construct on every peer; position's z travels as 0.
