@@ -9,6 +9,7 @@
 #include "game/projectiles/Bullet.h"
 
 class Packet;
+class Texture;
 
 class Egg5 : public Bullet {
     OQA_DECLARE_CLASS();
@@ -19,6 +20,9 @@ public:
     // How far below the floor line the egg may fall before it breaks,
     // this peer's own draw in [-16, 0): only the server's copy decides.
     float breakOffset = 0.0f;
+    // The frame of "egg" shown: the egg's size and its shooter's kind. It
+    // travels in the state, since a joiner gets no construct call.
+    int32_t frame = 0;
 
     // The skin "egg:0".
     Egg5();
@@ -47,6 +51,8 @@ public:
     static int frameForScale(float requestedScale, int frameCount, bool bEvenFrames, float* remainingScale);
 
 private:
+    // frame of the egg's frames, when it is one and differs from the skin.
+    void showFrame(Texture* frames);
     // The server's endings, in this order: off screen, below the floor, a hit.
     void server_tick();
 };

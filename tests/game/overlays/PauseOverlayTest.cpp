@@ -70,6 +70,7 @@
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/BulletBolt1.h"
 #include "game/projectiles/BulletDroppings.h"
+#include "game/projectiles/BulletTorpedo.h"
 #include "game/projectiles/Egg5.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
@@ -788,6 +789,18 @@ void boltParts(std::vector<DrawnPart>& parts, GameObject* o) {
     addPart(parts, "front", b->front, b->frontFrames);
 }
 
+// A submarine's torpedo: the hull, and over it the propeller each machine turns.
+GameObject* makeTorpedo(GameRig& rig) {
+    return createInOrder<BulletTorpedo>(new BulletTorpedo(), rig.serverController()->getLayer(LAYER_ENEMY_BULLETS),
+                                        [](BulletTorpedo* t) { t->construct(Vector(160.0f, 120.0f), 0.0f, PI, 5.0f); });
+}
+
+void torpedoParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* t = static_cast<BulletTorpedo*>(o);
+    addPart(parts, "hull", *t);
+    addPart(parts, "propeller", t->propeller, t->frames);
+}
+
 // An egg as a shooter throws it: a hen's (even frames, scale 1), a saucer's
 // (odd frames) or the boss's (odd frames, scale 5).
 template <bool bEvenFrames, int scale>
@@ -821,6 +834,7 @@ void popcornParts(std::vector<DrawnPart>& parts, GameObject* o) { addPart(parts,
 const StillLook STILL_LOOKS[] = {
     {"BulletDroppings", makeDroppings, droppingsParts},
     {"BulletBolt1", makeBolt, boltParts},
+    {"BulletTorpedo", makeTorpedo, torpedoParts},
     {"Egg5OfAHen", makeEgg<true, 1>, eggParts},
     {"Egg5OfASaucer", makeEgg<false, 1>, eggParts},
     {"Egg5OfTheBoss", makeEgg<false, 5>, eggParts},
