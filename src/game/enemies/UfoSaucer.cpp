@@ -53,14 +53,11 @@ constexpr float PILOT_BOX_TOP = 0.8f;
 constexpr float PILOT_BOX_RIGHT = 0.8f;
 constexpr float PILOT_BOX_BOTTOM = -0.5f;
 constexpr float PILOT_TANGENT = 100.0f;
-
-// (x >> 16) / 65536 of one draw of the program-wide generator: [0, 1).
-float programPhase() { return static_cast<float>(programRandom() >> 16) / 65536.0f; }
 }  // namespace
 
 UfoSaucer::UfoSaucer() {
     hullTexture = findGameResource<Texture>(L"ufoSaucer");
-    hullPhase = programPhase();
+    hullPhase = programRandomFraction();
     bMayCarryKey = true;
     keyGlowSize = SAUCER_KEY_GLOW_SIZE;
     classprop_numDamageStages = SAUCER_DAMAGE_STAGES;

@@ -72,7 +72,7 @@ void UfoSaucerRazizor::local_onDeath(GameObject* killer) {
         Razizor* chicken =
             createInOrder<Razizor>(new Razizor(), nullptr, [](Razizor* r) { RazizorConstructRPC::send(r); });
         if (!chicken) return;
-        const int32_t frame = static_cast<int32_t>((programRandom() >> 16) % PILOT_BODY_FRAMES);
+        const int32_t frame = static_cast<int32_t>(programRandom() % PILOT_BODY_FRAMES);
         RazizorSetBodySkinRPC::send(chicken, Razizor::BODY_ZIGZAG, frame);
         RazizorSetLookModeRPC::send(chicken, Razizor::LOOK_AT_PLAYER);
         server_launchPilot(chicken);
@@ -87,8 +87,7 @@ void UfoSaucerRazizor::local_attack(const Vector& where, int32_t) {
         PlayerObject* ship = target ? target->pPlayerObject.get() : nullptr;
         if (!ship) return;
         const float theta = std::atan2(ship->position.y - where.y, ship->position.x - where.x);
-        const float side =
-            static_cast<float>(programRandom() >> 16) / 65536.0f * 2.0f * EGG_SIDE_SPREAD - EGG_SIDE_SPREAD;
+        const float side = programRandomFraction() * 2.0f * EGG_SIDE_SPREAD - EGG_SIDE_SPREAD;
         const Vector start =
             where + Vector(std::cos(theta + HALF_PI) * side, std::sin(theta + HALF_PI) * side, 0.0f);
         PlayField* field = playField();

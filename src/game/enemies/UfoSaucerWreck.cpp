@@ -38,7 +38,7 @@ constexpr uint32_t FLASH_COLOUR = 0xff00ff00u;
 
 UfoSaucerWreck::UfoSaucerWreck() {
     animTexture = findGameResource<Texture>(L"ufoSaucer");
-    animPhase = static_cast<float>(programRandom() >> 16) / 65536.0f;
+    animPhase = programRandomFraction();
     points = WRECK_POINTS;
 }
 

@@ -53,7 +53,11 @@ void BulletBolt::local_construct(uint32_t colour, Vector where, float angle, flo
     color = swapRedBlue(colour);
 }
 
-void BulletBolt::netPostReplicate() { setScale(uniformScale); }
+void BulletBolt::netPostReplicate() {
+    setScale(uniformScale);
+    // A copy made by a join while the game is paused is drawn before it ever ticks.
+    clientOnly([&] { animate(0.0); });
+}
 
 void BulletBolt::netSerializeState(Packet& packet) {
     Bullet::netSerializeState(packet);

@@ -38,6 +38,11 @@ void BulletBoltTwoPart::netSerializeState(Packet& packet) {
     packet.doColor(&front.color);
 }
 
+void BulletBoltTwoPart::netPostReplicate() {
+    BulletBolt::netPostReplicate();
+    clientOnly([&] { followAndAnimateFront(); });
+}
+
 // --- Flight and drawing -------------------------------------------------------------
 
 void BulletBoltTwoPart::tick(double time, double delta) {

@@ -30,6 +30,8 @@ public:
     void render() override;
     // The bolt's state, then the front colour packed.
     void netSerializeState(Packet& packet) override;
+    // The bolt's, then on clients the front at once.
+    void netPostReplicate() override;
 
     // Sender of the two-colour local_construct on every peer; colours are
     // 0xAARRGGBB; z does not travel (0 everywhere).

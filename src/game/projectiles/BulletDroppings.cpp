@@ -54,6 +54,11 @@ void BulletDroppings::netSerializeState(Packet& packet) {
     speed = speedRead;
 }
 
+void BulletDroppings::netPostReplicate() {
+    Bullet::netPostReplicate();
+    clientOnly([&] { animate(0.0); });
+}
+
 void BulletDroppings::tick(double, double delta) {
     // Every peer flies, the step taken in double precision.
     const double step = static_cast<double>(speed) * delta;

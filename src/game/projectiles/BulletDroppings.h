@@ -28,6 +28,9 @@ public:
     // GameObject's state, then the speed as a half. A peer's non-finite
     // speed marks the packet malformed.
     void netSerializeState(Packet& packet) override;
+    // Clients show the frame of their own phase at once: a copy made by a
+    // join while the game is paused is drawn before it ever ticks.
+    void netPostReplicate() override;
 
     // Sender of local_construct on every peer; z does not travel (0 everywhere).
     void construct(const Vector& where, float z, float angle, float newSpeed, float newScale);

@@ -54,6 +54,11 @@ void BulletTorpedo::netSerializeState(Packet& packet) {
     serializeStraightSpeed(packet, speed, L"A torpedo's speed is not a finite number.");
 }
 
+void BulletTorpedo::netPostReplicate() {
+    Bullet::netPostReplicate();
+    clientOnly([&] { turnPropeller(0.0); });
+}
+
 void BulletTorpedo::tick(double, double delta) {
     flyStraight(this, speed, delta);
     bool bGone = false;

@@ -39,6 +39,9 @@ public:
     // GameObject's state, then the speed as a half. A peer's non-finite
     // speed marks the packet malformed.
     void netSerializeState(Packet& packet) override;
+    // Clients turn the propeller to their own phase at once: a copy made by
+    // a join while the game is paused is drawn before it ever ticks.
+    void netPostReplicate() override;
 
     // Sender of local_construct on every peer; z does not travel.
     void construct(const Vector& where, float z, float angle, float newSpeed);

@@ -64,9 +64,9 @@ void Egg5::local_construct(bool bEvenFrames, Vector where, float z, float angle,
     float remaining = newScale;
     const int index = frameForScale(newScale, n, bEvenFrames, &remaining);
     setScale(remaining);
-    if (index < n && frames->skins[static_cast<size_t>(index)] != pSkin) {
-        pSkin = frames->skins[static_cast<size_t>(index)];
-        updateVisuals();
+    if (index < n) {
+        frame = index;
+        showFrame(frames);
     }
 }
 
@@ -85,9 +85,26 @@ void Egg5::netSerializeState(Packet& packet) {
     Bullet::netSerializeState(packet);
     Vector read = velocity;
     packet.doHalfVector2(&read.x);
+    int32_t frameRead = frame;
+    packet.doInt(&frameRead);
     if (packet.bWriting || packet.hasError()) return;
     if (!acceptFiniteState(packet, {read.x, read.y}, L"An egg's velocity is not a finite number.")) return;
+    Texture* frames = findTextureResource(L"egg");
+    if (frameRead < 0 || (frames && frameRead >= static_cast<int32_t>(frames->skins.size()))) {
+        packet.setError(L"An egg's frame is not one of its picture's.");
+        return;
+    }
     velocity = Vector(read.x, read.y, 0.0f);
+    frame = frameRead;
+    showFrame(frames);
+}
+
+void Egg5::showFrame(Texture* frames) {
+    if (!frames || frame < 0 || frame >= static_cast<int32_t>(frames->skins.size())) return;
+    Skin* skin = frames->skins[static_cast<size_t>(frame)];
+    if (skin == pSkin) return;
+    pSkin = skin;
+    updateVisuals();
 }
 
 // --- Flight -------------------------------------------------------------------------

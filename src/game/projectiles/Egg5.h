@@ -9,6 +9,7 @@
 #include "game/projectiles/Bullet.h"
 
 class Packet;
+class Texture;
 
 class Egg5 : public Bullet {
     OQA_DECLARE_CLASS();
@@ -19,6 +20,9 @@ public:
     // How far below the floor line the egg may fall before it breaks,
     // this peer's own draw in [-16, 0): only the server's copy decides.
     float breakOffset = 0.0f;
+    // The frame of "egg" shown: the egg's size and its shooter's kind. It
+    // travels in the state, since a joiner gets no construct call.
+    int32_t frame = 0;
 
     // The skin "egg:0".
     Egg5();
@@ -26,8 +30,10 @@ public:
 
     // Every peer flies; the server removes, breaks and hits.
     void tick(double time, double delta) override;
-    // GameObject's state, then the velocity's x and y as halves. A peer's
-    // non-finite velocity marks the packet malformed.
+    // GameObject's state, the velocity's x and y as halves, then the frame
+    // (the egg's size and its shooter's kind, which nothing else carries to
+    // a joiner). A peer's non-finite velocity or a frame outside "egg"
+    // marks the packet malformed.
     void netSerializeState(Packet& packet) override;
 
     // Sender of local_construct on every peer; position's z travels as 0.
@@ -45,6 +51,8 @@ public:
     static int frameForScale(float requestedScale, int frameCount, bool bEvenFrames, float* remainingScale);
 
 private:
+    // frame of the egg's frames, when it is one and differs from the skin.
+    void showFrame(Texture* frames);
     // The server's endings, in this order: off screen, below the floor, a hit.
     void server_tick();
 };

@@ -6,7 +6,9 @@
 // which end with it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -38,6 +40,7 @@
 #include "game/projectiles/Egg5.h"
 #include "game/session/MyRootObject.h"
 #include "game/vocabulary/DropKind.h"
+#include "platform/ProgramRandom.h"
 #include "support/ClassRecordRows.h"
 
 namespace {
@@ -394,6 +397,96 @@ TEST(UfoSaucerRazizor, EggAtAPlayerAndTheDropSoundEvenWithoutOne) {
             // A server alone presents nothing: the drop sound belongs to the clients.
             EXPECT_EQ(s.rig.soundStarts(findSoundResource(L"eggDrop")), 0);
         }
+    }
+}
+
+namespace {
+
+// The program-wide generator's state, given back at the end of a test that seeds it.
+struct ProgramRandomKept {
+    uint32_t saved = programRandomState;
+    ~ProgramRandomKept() { programRandomState = saved; }
+};
+
+// The sideways offset of an egg thrown from `from`: along the left of its heading.
+float eggSideOffset(const Egg5* egg, const Vector& from) {
+    const Vector off = egg->position - from;
+    return off.x * std::cos(egg->heading + HALF_PI) + off.y * std::sin(egg->heading + HALF_PI);
+}
+
+}  // namespace
+
+// The looks each machine draws for itself from the program-wide generator:
+// where a saucer's hull and a wreck start their animation, how far to the
+// side a chicken saucer's egg leaves, which body frame the chicken it
+// releases wears. Under each of two seeds a look takes many values, over its
+// whole range, and the two seeds give two different runs.
+TEST(UfoSaucer, RandomLooksVaryOverTheirWholeRange) {
+    constexpr int DRAWS = 40;
+    struct Case {
+        const char* name;
+        // The range: low <= value < high.
+        float low;
+        float high;
+        std::function<std::vector<float>(SaucerRig&)> draw;
+    };
+    auto hullPhases = [](SaucerRig& s) {
+        std::vector<float> values;
+        for (int i = 0; i < DRAWS; ++i) values.push_back(s.make<UfoSaucerChick>()->hullPhase);
+        return values;
+    };
+    auto wreckPhases = [](SaucerRig& s) {
+        std::vector<float> values;
+        for (int i = 0; i < DRAWS; ++i) values.push_back(s.wreck(Vector(0.0f, 100.0f), 0.0f, Vector())->animPhase);
+        return values;
+    };
+    auto eggOffsets = [](SaucerRig& s) {
+        UfoSaucerRazizor* e = s.make<UfoSaucerRazizor>();
+        const Vector from(0.0f, 100.0f);
+        for (int i = 0; i < DRAWS; ++i) s.rig.onServer([&] { EnemyAttackRPC::send(e, from, 7); });
+        std::vector<float> values;
+        for (Egg5* egg : s.childrenOf<Egg5>(s.rig.server, LAYER_ENEMY_BULLETS))
+            values.push_back(eggSideOffset(egg, from));
+        return values;
+    };
+    auto pilotFrames = [](SaucerRig& s) {
+        GameObject* by = s.shooter();
+        for (int i = 0; i < DRAWS; ++i) {
+            UfoSaucerRazizor* e = s.make<UfoSaucerRazizor>(Vector(-200.0f + 10.0f * static_cast<float>(i), 100.0f));
+            s.rig.step(2);
+            s.hit(e, by, 100000);
+        }
+        std::vector<float> values;
+        for (Razizor* pilot : objectsOf<Razizor>(s.rig.server)) values.push_back(static_cast<float>(pilot->bodyFrame));
+        return values;
+    };
+    const Case cases[] = {
+        {"saucer hull phase", 0.0f, 1.0f, hullPhases},
+        {"wreck animation phase", 0.0f, 1.0f, wreckPhases},
+        {"egg's sideways offset", -30.0f, 30.0f, eggOffsets},
+        {"released chicken's body frame", 0.0f, 48.0f, pilotFrames},
+    };
+    ProgramRandomKept kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<float>> runs;
+        for (uint32_t seed : {17u, 3000000001u}) {
+            SCOPED_TRACE(seed);
+            SaucerRig s;
+            seedProgramRandom(seed);
+            const std::vector<float> values = c.draw(s);
+            ASSERT_EQ(values.size(), static_cast<size_t>(DRAWS));
+            const auto [least, most] = std::minmax_element(values.begin(), values.end());
+            // Half units of slack: a place travels at half precision.
+            EXPECT_GE(*least, c.low - 0.05f);
+            EXPECT_LT(*most, c.high + 0.05f);
+            // Over the whole range: something in its lowest quarter and in its highest.
+            const float quarter = (c.high - c.low) / 4.0f;
+            EXPECT_LT(*least, c.low + quarter);
+            EXPECT_GT(*most, c.high - quarter);
+            runs.push_back(values);
+        }
+        EXPECT_NE(runs[0], runs[1]);
     }
 }
 

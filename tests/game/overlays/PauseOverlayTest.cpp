@@ -10,11 +10,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/OqaInput.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/object/BasicLink.h"
+#include "engine/core/object/RuntimeClass.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
@@ -30,14 +35,20 @@
 #include "game/bosses/BossSpecialNeeds.h"
 #include "game/collectibles/CollectibleAtom.h"
 #include "game/collectibles/CollectibleAtomRPCs.h"
+#include "game/collectibles/CollectibleCoin.h"
+#include "game/collectibles/CollectibleFloatingCoin.h"
+#include "game/collectibles/CollectibleFood.h"
 #include "game/collectibles/CollectibleGift.h"
 #include "game/collectibles/CollectibleGiftRPCs.h"
+#include "game/collectibles/CollectibleKey.h"
+#include "game/collectibles/CollectiblePopcorn.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/Barrier5A1.h"
 #include "game/enemies/Barrier5A3.h"
 #include "game/enemies/Chaingun.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/ChickRPCs.h"
 #include "game/enemies/CrabSegment5Launch.h"
 #include "game/enemies/CrabSegment5RPCs.h"
@@ -57,11 +68,16 @@
 #include "game/navigation/Navigator.h"
 #include "game/navigation/NavigatorRPCs.h"
 #include "game/player/PlayerObject.h"
+#include "game/projectiles/BulletBolt1.h"
+#include "game/projectiles/BulletDroppings.h"
+#include "game/projectiles/BulletTorpedo.h"
+#include "game/projectiles/Egg5.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
 #include "game/session/MyRootObjectRPCs.h"
 #include "game/vocabulary/ControllerState.h"
 #include "menu/MenuButton.h"
+#include "platform/WideText.h"
 #include "support/GameRig.h"
 #include "support/ShipPictures.h"
 #include "support/WaveHarness.h"
@@ -374,6 +390,28 @@ bool anglesHalfClose(float a, float b) {
     return std::fabs(std::remainder(a - b, turn)) <= turn / 1024.0f + 1e-3f;
 }
 
+// The sheet an object's picture is a frame of (each machine animates its
+// own copy through it), or the picture itself; and its class.
+struct Look {
+    const RuntimeClass* kind;
+    const OqaBase* picture;
+    bool operator==(const Look& other) const { return kind == other.kind && picture == other.picture; }
+};
+
+Look lookOf(const GameRig& rig, const GameObject* o) {
+    for (const std::unique_ptr<Texture>& sheet : rig.shipPictures)
+        if (std::find(sheet->skins.begin(), sheet->skins.end(), o->pSkin) != sheet->skins.end())
+            return {o->getRuntimeClass(), sheet.get()};
+    return {o->getRuntimeClass(), o->pSkin};
+}
+
+std::string nameOf(const GameRig& rig, const GameObject* o) {
+    const Look look = lookOf(rig, o);
+    const std::wstring picture = look.picture ? rig.resources->getName(look.picture) : L"nothing";
+    return wideToUtf8(look.kind->name) + " drawn with " +
+           (picture.empty() ? "an unnamed picture" : wideToUtf8(picture));
+}
+
 // Where an enemy stands on a peer, for the messages.
 std::string placeOf(const GameObject* o) {
     char text[96];
@@ -388,6 +426,9 @@ std::string placeOf(const GameObject* o) {
 // 1.5 s) sees every hen where the host has it, turned the same way, and so
 // does the player who was there before: in the entry, in a turn, at rest,
 // at a smooth frame rate and at a slow one (where a frame's way is long).
+// Every hen, the drop of one just before the pause and every pick-up is of
+// the host's class and drawn from the host's picture on the joiner's screen,
+// and the drop falls on with the host's once the game resumes.
 TEST(PauseOverlay, AJoinerOfAPausedWaveSeesEveryHenWhereTheHostHasIt) {
     struct Case {
         // Seconds of one frame.
@@ -417,6 +458,16 @@ TEST(PauseOverlay, AJoinerOfAPausedWaveSeesEveryHenWhereTheHostHasIt) {
         WaveHarness::shelterShips(server);
         rig.frameLength = c.frame;
         rig.step(static_cast<int>(c.seconds / c.frame + 0.5));
+        // The highest hen drops something just before the pause: when it is
+        // in the upper half, its drop hangs in the air in sight.
+        Chick* highest = nullptr;
+        for (BasicLink* l = server->getLayer(LAYER_ENEMIES)->firstChild; l; l = l->next)
+            if (auto* hen = dynamic_cast<Chick*>(static_cast<OqaBase*>(l)); hen && isLive(l))
+                if (!highest || hen->position.y > highest->position.y) highest = hen;
+        ASSERT_NE(highest, nullptr);
+        const bool bDropped = highest->position.y > 0.0f;
+        rig.onServer([&] { EnemyAttackRPC::send(highest, highest->position, 0); });
+        rig.step(1);
 
         // The host pauses; another player joins meanwhile.
         auto* record = dynamic_cast<PlayerInfo*>(rig.serverRoot()->playerInfoList->getChild(0));
@@ -453,6 +504,43 @@ TEST(PauseOverlay, AJoinerOfAPausedWaveSeesEveryHenWhereTheHostHasIt) {
             ++compared;
         }
         EXPECT_EQ(compared, 32);
+
+        // Every enemy, every shot of theirs and every pick-up: of the same
+        // class and drawn from the same picture on each screen.
+        int shots = 0;
+        for (PlayLayer layer : {LAYER_ENEMIES, LAYER_ENEMY_BULLETS, LAYER_COLLECTIBLES}) {
+            for (GameObject* onHost : layerObjects(rig.client, layer)) {
+                if (layer == LAYER_ENEMY_BULLETS) ++shots;
+                auto* onLate = GameRig::twin<GameObject>(late, onHost->objectUID);
+                ASSERT_NE(onLate, nullptr) << nameOf(rig, onHost);
+                EXPECT_TRUE(lookOf(rig, onLate) == lookOf(rig, onHost))
+                    << "joiner " << nameOf(rig, onLate) << ", host " << nameOf(rig, onHost);
+            }
+        }
+        if (bDropped) EXPECT_GE(shots, 1);
+
+        // The host resumes: each shot goes on falling on the joiner's screen
+        // where the host's screen shows it.
+        auto* menu = dynamic_cast<PauseOverlay*>(rig.clientRoot()->contextOverlay.get());
+        ASSERT_NE(menu, nullptr);
+        menu->resumeButton->onClick();
+        for (int i = 0;
+             i < 100 && (rig.serverRoot()->contextOverlay.get() || GameRig::rootOf(late)->contextOverlay.get()); ++i)
+            rig.step();
+        ASSERT_EQ(GameRig::rootOf(late)->contextOverlay.get(), nullptr);
+        rig.step(3);
+        // The joiner hears of the resume a frame after the host's screen:
+        // its shots may trail by one frame's fall (chicks' droppings are
+        // slower than 250 units a second).
+        const float trail = 250.0f * static_cast<float>(c.frame);
+        for (GameObject* onHost : layerObjects(rig.client, LAYER_ENEMY_BULLETS)) {
+            auto* seen = GameRig::twin<GameObject>(late, onHost->objectUID);
+            ASSERT_NE(seen, nullptr) << nameOf(rig, onHost);
+            EXPECT_LE(std::hypot(seen->position.x - onHost->position.x, seen->position.y - onHost->position.y), trail)
+                << "joiner " << placeOf(seen) << ", host " << placeOf(onHost);
+            EXPECT_TRUE(lookOf(rig, seen) == lookOf(rig, onHost))
+                << "joiner " << nameOf(rig, seen) << ", host " << nameOf(rig, onHost);
+        }
     }
 }
 
@@ -675,7 +763,108 @@ void rocketRackParts(std::vector<DrawnPart>& parts, GameObject* o) {
     for (Renderable* r : {&rockets->rocketA, &rockets->rocketB, &rockets->rocketC}) addPart(parts, "rocket", *r);
 }
 
+// A hen's drop and the other small things that fall or fly through a wave,
+// each slow and high in the field.
+GameObject* makeDroppings(GameRig& rig) {
+    return createInOrder<BulletDroppings>(
+        new BulletDroppings(), rig.serverController()->getLayer(LAYER_ENEMY_BULLETS),
+        [](BulletDroppings* d) { d->construct(Vector(-40.0f, 120.0f), 0.0f, -HALF_PI, 5.0f, 1.0f); });
+}
+
+void droppingsParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* d = static_cast<BulletDroppings*>(o);
+    addPart(parts, "droppings", *d, d->frames);
+}
+
+GameObject* makeBolt(GameRig& rig) {
+    return createInOrder<BulletBolt1>(
+        new BulletBolt1(), rig.serverController()->getLayer(LAYER_ENEMY_BULLETS), [](BulletBolt1* b) {
+            b->construct(0xFF00FF00u, 0xFFFFFFFFu, Vector(40.0f, 120.0f), 0.0f, -HALF_PI, 5.0f, 1.0f);
+        });
+}
+
+void boltParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* b = static_cast<BulletBolt1*>(o);
+    addPart(parts, "back", *b, b->frames);
+    addPart(parts, "front", b->front, b->frontFrames);
+}
+
+// A submarine's torpedo: the hull, and over it the propeller each machine turns.
+GameObject* makeTorpedo(GameRig& rig) {
+    return createInOrder<BulletTorpedo>(new BulletTorpedo(), rig.serverController()->getLayer(LAYER_ENEMY_BULLETS),
+                                        [](BulletTorpedo* t) { t->construct(Vector(160.0f, 120.0f), 0.0f, PI, 5.0f); });
+}
+
+void torpedoParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* t = static_cast<BulletTorpedo*>(o);
+    addPart(parts, "hull", *t);
+    addPart(parts, "propeller", t->propeller, t->frames);
+}
+
+// An egg as a shooter throws it: a hen's (even frames, scale 1), a saucer's
+// (odd frames) or the boss's (odd frames, scale 5).
+template <bool bEvenFrames, int scale>
+GameObject* makeEgg(GameRig& rig) {
+    return createInOrder<Egg5>(new Egg5(), rig.serverController()->getLayer(LAYER_ENEMY_BULLETS), [](Egg5* e) {
+        e->construct(bEvenFrames, Vector(-100.0f, 130.0f), 0.0f, -HALF_PI, 5.0f, static_cast<float>(scale));
+    });
+}
+
+// The egg's frame is its size and its shooter's kind, the same everywhere.
+void eggParts(std::vector<DrawnPart>& parts, GameObject* o) { addPart(parts, "egg", *o); }
+
+// The food's frame is its kind, the same everywhere.
+void foodParts(std::vector<DrawnPart>& parts, GameObject* o) { addPart(parts, "food", *o); }
+
+void coinParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    addPart(parts, "coin", *o, static_cast<CollectibleCoin*>(o)->pFrames);
+}
+
+void floatingCoinParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    addPart(parts, "coin", *o, static_cast<CollectibleFloatingCoin*>(o)->pFrames);
+}
+
+void keyParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    addPart(parts, "key", *o, static_cast<CollectibleKey*>(o)->keyFrames);
+}
+
+// A popcorn's frame is drawn once on the server and travels.
+void popcornParts(std::vector<DrawnPart>& parts, GameObject* o) { addPart(parts, "popcorn", *o); }
+
 const StillLook STILL_LOOKS[] = {
+    {"BulletDroppings", makeDroppings, droppingsParts},
+    {"BulletBolt1", makeBolt, boltParts},
+    {"BulletTorpedo", makeTorpedo, torpedoParts},
+    {"Egg5OfAHen", makeEgg<true, 1>, eggParts},
+    {"Egg5OfASaucer", makeEgg<false, 1>, eggParts},
+    {"Egg5OfTheBoss", makeEgg<false, 5>, eggParts},
+    {"CollectibleFood",
+     [](GameRig& r) {
+         return makePickup<CollectibleFood>(r, [](CollectibleFood* f) { f->construct(7, Vector(-80.0f, 140.0f)); });
+     },
+     foodParts},
+    {"CollectibleCoin",
+     [](GameRig& r) {
+         return makePickup<CollectibleCoin>(r, [](CollectibleCoin* c) { c->construct(1, Vector(80.0f, 140.0f)); });
+     },
+     coinParts},
+    {"CollectibleFloatingCoin",
+     [](GameRig& r) {
+         return makePickup<CollectibleFloatingCoin>(
+             r, [](CollectibleFloatingCoin* c) { c->construct(1, Vector(0.0f, 140.0f), Vector(0.0f, 0.0f)); });
+     },
+     floatingCoinParts},
+    {"CollectibleKey",
+     [](GameRig& r) {
+         return makePickup<CollectibleKey>(r, [](CollectibleKey* k) { k->construct(Vector(120.0f, 140.0f)); });
+     },
+     keyParts},
+    {"CollectiblePopcorn",
+     [](GameRig& r) {
+         return makePickup<CollectiblePopcorn>(
+             r, [](CollectiblePopcorn* c) { c->construct(Vector(-120.0f, 140.0f), 1.0f); });
+     },
+     popcornParts},
     {"Razizor", makeRazizor, razizorParts},
     {"UfoSaucerChick", [](GameRig& r) { return makeOnPath<UfoSaucerChick>(r, 100.0f, 120.0f); }, saucerParts},
     {"UfoSaucerRazizor", [](GameRig& r) { return makeOnPath<UfoSaucerRazizor>(r, -100.0f, 120.0f); }, saucerParts},
@@ -741,6 +930,7 @@ TEST_P(DrawnWhileStill, AJoinerDrawsWhatTheHostDraws) {
     auto* onLate = GameRig::twin<GameObject>(late, made->objectUID);
     ASSERT_NE(onHost, nullptr);
     ASSERT_NE(onLate, nullptr);
+    EXPECT_EQ(onLate->getRuntimeClass(), onHost->getRuntimeClass());
     std::vector<DrawnPart> want;
     std::vector<DrawnPart> got;
     row.parts(want, onHost);

@@ -1,15 +1,18 @@
 // The egg: its frame pair and scale, the construct call on every peer, the
 // server's endings at the floor (with the clients' splash) and at a side
-// (silent), and its hits on the players' side.
+// (silent), its hits on the players' side, and a frame in a joiner's copy
+// that the picture does not have.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Texture.h"
+#include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PlayerInfo.h"
@@ -19,6 +22,7 @@
 #include "game/enemies/EnemyProbes.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/PlayerSideTarget.h"
+#include "game/session/GameClient.h"
 #include "support/ShipGame.h"
 #include "support/GameRig.h"
 
@@ -169,4 +173,34 @@ TEST(Egg5, RecordsAreNamedAfterTheirSenders) {
     EXPECT_EQ(Egg5::classRecord.classID, 0x002799c8u);
     EXPECT_EQ(Egg5ConstructRPC::classRecord.classID, hashClassName(L"RPC_Egg5_construct"));
     EXPECT_EQ(Egg5BreakEggRPC::classRecord.classID, hashClassName(L"RPC_Egg5_breakEgg"));
+}
+
+// An egg's frame travels in its state; a host whose copy names a frame the
+// egg's picture does not have ends the joining client's game, logged, and the
+// first client plays on.
+TEST(Egg5, AFrameOutsideThePictureStopsTheJoiningClient) {
+    for (int32_t frame : {6, -1}) {
+        SCOPED_TRACE(frame);
+        GameRig rig{fullGame()};
+        rig.addDataSetStubs(6);
+        rig.step(2);
+        GameController* gc = rig.serverController();
+        Egg5* egg = nullptr;
+        rig.onServer([&] {
+            egg = createInOrder<Egg5>(new Egg5(), gc->getLayer(LAYER_ENEMY_BULLETS), [](Egg5* e) {
+                e->construct(false, Vector(0.0f, 100.0f), 0.0f, 0.0f, 0.0f, 1.0f);
+            });
+        });
+        ASSERT_NE(egg, nullptr);
+        rig.step(2);
+        egg->frame = frame;
+        rig.joinLateClient();
+        ASSERT_EQ(rig.lateClients.size(), 1u);
+        EXPECT_EQ(rig.lateClients[0]->exitReason, NetRole::EXIT_MALFORMED);
+        EXPECT_NE(rig.readLog().find("Leaving the game: malformed packet from the server (An egg's frame is not one of "
+                                     "its picture's.)."),
+                  std::string::npos)
+            << rig.readLog();
+        EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_NONE);
+    }
 }
