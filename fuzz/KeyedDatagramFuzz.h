@@ -256,7 +256,7 @@ public:
     }
     // As a game server: the admitted peer is sent its state, and is a player
     // once it acknowledged all of it.
-    void onConnect(Node* node) override {
+    void onConnect(Node* node, ReceivedPacket*) override {
         if (!bServer) return;
         sendState(node);
         node->admissionSequence = node->sequenceOut;

@@ -41,8 +41,8 @@ void Client::tick(double time, double delta) {
     if (input && input->isKeyDown(DIK_X) && input->modifierState == kControlAlt) exitReason = EXIT_EMERGENCY;
 }
 
-void Client::onConnect(Node* node) {
-    NetRole::onConnect(node);
+void Client::onConnect(Node* node, ReceivedPacket* from) {
+    NetRole::onConnect(node, from);
     if (serverAddress.getIP() == kBroadcastIP) serverAddress = node->address;
     nextConnectTime += kNeverAgain;
 }

@@ -7,6 +7,8 @@
 #include "engine/net/NetRole.h"
 #include "platform/NetAddress.h"
 
+class ReceivedPacket;
+
 class Client : public NetRole {
 public:
     // Seconds between CONNECT datagrams.
@@ -31,7 +33,7 @@ public:
     // accepted, then the emergency keys (Control, Alt and X).
     void tick(double time, double delta) override;
     // Ends the CONNECT datagrams.
-    void onConnect(Node* node) override;
+    void onConnect(Node* node, ReceivedPacket* from) override;
     // The server went away: EXIT_DISCONNECTED, unless the client already
     // has its exit reason.
     void onDisconnect(Node* node) override;

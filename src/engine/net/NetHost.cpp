@@ -63,7 +63,7 @@ NetHost::~NetHost() {
     connection = nullptr;
 }
 
-void NetHost::onConnect(Node*) {}
+void NetHost::onConnect(Node*, ReceivedPacket*) {}
 void NetHost::onDisconnect(Node*) {}
 void NetHost::processPacket(Packet*) {}
 bool NetHost::takesPayloadNow(const Packet*) { return true; }
@@ -149,31 +149,21 @@ void NetHost::service() {
     logLimiter->flush(now);
 }
 
-std::unique_ptr<ReceivedPacket> NetHost::receiveFrom(Packet* packet, Node* node, uint64_t number) {
-    return std::make_unique<ReceivedPacket>(packet, packet->address, node, number, logLimiter, OqaNetwork::now());
-}
-
-bool NetHost::logsTransportLine(const NetAddress& source) {
-    OQA_ASSERT(datagram && datagram->getSource() == source);
-    return !datagram || datagram->logsTransportLine();
+std::shared_ptr<ReceivedPacket> NetHost::receiveFrom(Packet* packet, Node* node, uint64_t number) {
+    return std::make_shared<ReceivedPacket>(packet, packet->address, node, number, logLimiter, OqaNetwork::now());
 }
 
 void NetHost::serviceInPacket(Packet* packet) {
     if (packet->remaining() < 4) return;
-    // Every line below is about this datagram: they are paid from its budget.
-    const std::unique_ptr<ReceivedPacket> context = receiveFrom(packet, nullptr, ++datagramsReceived);
-    struct Servicing {
-        ReceivedPacket*& slot;
-        ReceivedPacket* outer;
-        ~Servicing() { slot = outer; }
-    } servicing{datagram, datagram};
-    datagram = context.get();
+    // Every line below is about this datagram: they are paid from its budget,
+    // and so are those of a payload it completes.
+    const std::shared_ptr<ReceivedPacket> context = receiveFrom(packet, nullptr, ++datagramsReceived);
     uint32_t first = 0;
     doRaw32(packet, &first);
     if (first == DATAGRAMMARKER)
-        serviceInPacketSpecial(packet);
+        serviceInPacketSpecial(*context);
     else
-        serviceInPacketNormal(packet, first);
+        serviceInPacketNormal(context, first);
 }
 
 // --- Connection-level datagrams ----------------------------------------------
@@ -200,10 +190,11 @@ double minimumVersion() { return std::wcstod(kMinimumVersion, nullptr); }
 
 }  // namespace
 
-void NetHost::serviceInPacketSpecial(Packet* packet) {
+void NetHost::serviceInPacketSpecial(ReceivedPacket& from) {
+    Packet* packet = from.getPacket();
     const NetAddress source = packet->address;
     if (packet->remaining() < 4) {
-        if (logsTransportLine(source))
+        if (from.logsTransportLine())
             OQA_LOG(L"WARNING: dropped a datagram without its type from %s.", source.toString().c_str());
         return;
     }
@@ -211,41 +202,43 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
     doRaw32(packet, &rawType);
     switch (rawType) {
         case CONNECT:
-            return serviceConnect(packet);
+            return serviceConnect(from);
         case ACCEPT:
-            return serviceAccept(packet);
+            return serviceAccept(from);
         case REFUSE:
-            return serviceRefuse(packet);
+            return serviceRefuse(from);
         case DISCONNECT:
-            return serviceDisconnect(packet);
+            return serviceDisconnect(from);
         case CHALLENGE:
-            return serviceChallenge(packet);
+            return serviceChallenge(from);
         default:
-            if (logsTransportLine(source))
+            if (from.logsTransportLine())
                 OQA_LOG(L"WARNING: dropped a datagram of unknown type %u from %s.", rawType,
                         source.toString().c_str());
             return;
     }
 }
 
-bool NetHost::isMalformed(Packet* packet, int32_t type) {
+bool NetHost::isMalformed(ReceivedPacket& from, int32_t type) {
+    const Packet* packet = from.getPacket();
     if (!packet->hasError()) return false;
-    if (logsTransportLine(packet->address))
+    if (from.logsTransportLine())
         oqaLogFn(L"serviceInPacketSpecial", L"WARNING: dropped a malformed %s datagram from %s (%s).",
                  kSpecialNames[type], packet->address.toString().c_str(),
                  packet->getErrorReason() ? packet->getErrorReason() : L"malformed");
     return true;
 }
 
-bool NetHost::isAnswerOfOurServer(const NetAddress& source, int32_t type, const uint32_t* echoedNonce) {
+bool NetHost::isAnswerOfOurServer(ReceivedPacket& from, int32_t type, const uint32_t* echoedNonce) {
+    const NetAddress& source = from.getSource();
     if (!answersOurConnect(echoedNonce)) {
-        if (logsTransportLine(source))
+        if (from.logsTransportLine())
             OQA_LOG(L"WARNING: ignored %s %s from %s that does not answer our CONNECT.", kSpecialArticles[type],
                     kSpecialNames[type], source.toString().c_str());
         return false;
     }
     if (!isServerSource(source, type)) {
-        if (logsTransportLine(source))
+        if (from.logsTransportLine())
             OQA_LOG(L"WARNING: ignored %s %s from %s, which is not the server.", kSpecialArticles[type],
                     kSpecialNames[type], source.toString().c_str());
         return false;
@@ -253,10 +246,11 @@ bool NetHost::isAnswerOfOurServer(const NetAddress& source, int32_t type, const 
     return true;
 }
 
-void NetHost::serviceConnect(Packet* packet) {
+void NetHost::serviceConnect(ReceivedPacket& from) {
+    Packet* packet = from.getPacket();
     if (!bServer) return;
     const NetAddress source = packet->address;
-    if (logsTransportLine(source))
+    if (from.logsTransportLine())
         consoleLine(bServer, formatString(L"New Connect attempt from %s", source.toString().c_str()));
     // Every field first: nothing is answered before the source has
     // shown that it receives.
@@ -268,7 +262,7 @@ void NetHost::serviceConnect(Packet* packet) {
     packet->doUString(&name, MAXNAMELENGTH);
     uint32_t nonce = 0;
     if (isKeyed()) doRaw32(packet, &nonce);
-    if (isMalformed(packet, CONNECT)) return;
+    if (isMalformed(from, CONNECT)) return;
     const bool bHasCookie = packet->remaining() >= 4;
     uint32_t cookie = 0;
     if (bHasCookie) doRaw32(packet, &cookie);
@@ -279,21 +273,21 @@ void NetHost::serviceConnect(Packet* packet) {
         // A live peer's CONNECT is old news; else a CHALLENGE, never
         // more bytes back than came in.
         if (known && known->hasHeardFromPeer()) {
-            if (logsTransportLine(source)) consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
+            if (from.logsTransportLine()) consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
         } else if (packet->length >= CHALLENGELENGTH) {
             sendChallenge(source, nonce);
         }
         return;
     }
     if (known) {
-        if (logsTransportLine(source)) consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
+        if (from.logsTransportLine()) consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
         // Nothing heard from the peer yet: our ACCEPT was lost (an
         // in-process datagram expires when a frame outlasts its
         // lifetime), and a solo game would end at the node's time-out.
         // Paced: a flood of CONNECTs draws a few ACCEPTs a second.
         const double now = OqaNetwork::now();
         if (!known->hasHeardFromPeer() && now >= known->acceptSentTime + ACCEPTRESENDINTERVAL) {
-            if (logsTransportLine(source)) OQA_LOG(L"Sending ACCEPT again to %s.", source.toString().c_str());
+            if (from.logsTransportLine()) OQA_LOG(L"Sending ACCEPT again to %s.", source.toString().c_str());
             known->connectNonce = nonce;
             sendAccept(known);
         }
@@ -301,7 +295,7 @@ void NetHost::serviceConnect(Packet* packet) {
     }
     // Full: refused, unless a seat is held without play and may give way.
     if (getNodeCount() >= maxNodes && !(isKeyed() && longestUnplayedSeat(0, nullptr))) {
-        if (logsTransportLine(source)) consoleLine(bServer, formatString(L"Sending FULL to %s", source.toString().c_str()));
+        if (from.logsTransportLine()) consoleLine(bServer, formatString(L"Sending FULL to %s", source.toString().c_str()));
         sendRefuse(source, getText(TEXT_ERRORSERVERISFULL), refusalNonce);
         return;
     }
@@ -317,7 +311,7 @@ void NetHost::serviceConnect(Packet* packet) {
     Node* givesWay = nullptr;
     if (const wchar_t* withheld = isKeyed() ? whySeatWithheld(source, &givesWay) : nullptr) {
         // No answer: the client asks again within a second.
-        if (logsTransportLine(source)) OQA_LOG(L"Holding back the CONNECT of %s: %s.", source.toString().c_str(), withheld);
+        if (from.logsTransportLine()) OQA_LOG(L"Holding back the CONNECT of %s: %s.", source.toString().c_str(), withheld);
         return;
     }
     if (givesWay) {
@@ -329,7 +323,7 @@ void NetHost::serviceConnect(Packet* packet) {
     }
     // A socket that joins and leaves over and over writes no more lines
     // than its other datagrams.
-    if (logsTransportLine(source)) consoleLine(bServer, L"Accepting connection...");
+    if (from.logsTransportLine()) consoleLine(bServer, L"Accepting connection...");
     Node* node = addNode(packet, name);
     if (isKeyed()) {
         node->drawSessionKey();
@@ -337,18 +331,19 @@ void NetHost::serviceConnect(Packet* packet) {
     }
     node->acceptTime = OqaNetwork::now();
     sendAccept(node);
-    if (logsTransportLine(source)) consoleLine(bServer, L"Done.");
-    onConnect(node);
+    if (from.logsTransportLine()) consoleLine(bServer, L"Done.");
+    onConnect(node, &from);
 }
 
-void NetHost::serviceChallenge(Packet* packet) {
+void NetHost::serviceChallenge(ReceivedPacket& from) {
+    Packet* packet = from.getPacket();
     // Only a client still looking for its server answers, to the
     // server (in a LAN search, any source on the searched port):
     // each source once per CONNECT it sent, and a few sources.
     if (bServer || getNodeCount() >= maxNodes) return;
     const NetAddress source = packet->address;
     if (!isChallengeAnswerable(source) || !isServerSource(source, CHALLENGE)) {
-        if (logsTransportLine(source)) OQA_LOG(L"WARNING: ignored a CHALLENGE from %s.", source.toString().c_str());
+        if (from.logsTransportLine()) OQA_LOG(L"WARNING: ignored a CHALLENGE from %s.", source.toString().c_str());
         return;
     }
     uint32_t cookie = 0;
@@ -358,9 +353,9 @@ void NetHost::serviceChallenge(Packet* packet) {
     // first cannot make the real one ignored.
     uint32_t echoedNonce = 0;
     if (isKeyed()) doRaw32(packet, &echoedNonce);
-    if (isMalformed(packet, CHALLENGE)) return;
+    if (isMalformed(from, CHALLENGE)) return;
     if (!answersOurConnect(&echoedNonce)) {
-        if (logsTransportLine(source))
+        if (from.logsTransportLine())
             OQA_LOG(L"WARNING: ignored a CHALLENGE from %s that does not answer our CONNECT.",
                     source.toString().c_str());
         return;
@@ -369,12 +364,13 @@ void NetHost::serviceChallenge(Packet* packet) {
     sendConnect(source, &cookie);
 }
 
-void NetHost::serviceAccept(Packet* packet) {
+void NetHost::serviceAccept(ReceivedPacket& from) {
+    Packet* packet = from.getPacket();
     if (bServer) return;
     if (getNodeCount() >= maxNodes) return;
     const NetAddress source = packet->address;
     if (findNodeByAddress(source)) {
-        if (logsTransportLine(source)) OQA_LOG(L"%s already exists", source.toString().c_str());
+        if (from.logsTransportLine()) OQA_LOG(L"%s already exists", source.toString().c_str());
         return;
     }
     // Every field first: nothing of an ACCEPT is looked at, logged or
@@ -394,9 +390,9 @@ void NetHost::serviceAccept(Packet* packet) {
         doRaw32(packet, &echoedNonce);
         for (uint32_t& word : sessionKey) doRaw32(packet, &word);
     }
-    if (isMalformed(packet, ACCEPT)) return;
-    if (!isAnswerOfOurServer(source, ACCEPT, &echoedNonce)) return;
-    if (logsTransportLine(source))
+    if (isMalformed(from, ACCEPT)) return;
+    if (!isAnswerOfOurServer(from, ACCEPT, &echoedNonce)) return;
+    if (from.logsTransportLine())
         consoleLine(bServer, formatString(L"Connection acccepted by %s", source.toString().c_str()));
     if (!isCompatible(otherIdentity)) {
         sendRefuse(source, getText(TEXT_ERRORINCOMPATIBLEGAME));
@@ -407,7 +403,7 @@ void NetHost::serviceAccept(Packet* packet) {
         return;
     }
     if (serverUID == DATAGRAMMARKER || ownUID == DATAGRAMMARKER) {
-        if (logsTransportLine(source))
+        if (from.logsTransportLine())
             OQA_LOG(L"WARNING: dropped an ACCEPT with the marker as host UID from %s.", source.toString().c_str());
         return;
     }
@@ -418,20 +414,21 @@ void NetHost::serviceAccept(Packet* packet) {
         node->bKeyed = true;
     }
     hostUID = ownUID;
-    onConnect(node);
+    onConnect(node, &from);
 }
 
-void NetHost::serviceRefuse(Packet* packet) {
+void NetHost::serviceRefuse(ReceivedPacket& from) {
+    Packet* packet = from.getPacket();
     const NetAddress source = packet->address;
     // A server has asked no one to admit it.
     if (bServer) {
-        if (logsTransportLine(source))
+        if (from.logsTransportLine())
             OQA_LOG(L"WARNING: ignored a REFUSE from %s: a server takes none.", source.toString().c_str());
         return;
     }
     // Once accepted, only a keyed DISCONNECT or the time-out ends the session.
     if (getNodeCount() >= maxNodes) {
-        if (logsTransportLine(source))
+        if (from.logsTransportLine())
             OQA_LOG(L"WARNING: ignored a REFUSE from %s: the server has accepted us.", source.toString().c_str());
         return;
     }
@@ -442,11 +439,11 @@ void NetHost::serviceRefuse(Packet* packet) {
     uint32_t echoedNonce = 0;
     const bool bHasNonce = isKeyed() && packet->remaining() >= 4;
     if (bHasNonce) doRaw32(packet, &echoedNonce);
-    if (isMalformed(packet, REFUSE)) return;
-    if (!isAnswerOfOurServer(source, REFUSE, bHasNonce ? &echoedNonce : nullptr)) return;
+    if (isMalformed(from, REFUSE)) return;
+    if (!isAnswerOfOurServer(from, REFUSE, bHasNonce ? &echoedNonce : nullptr)) return;
     // One refusal per CONNECT sent: more are repeats, or forged.
     if (!bRefusalAnswerable) {
-        if (logsTransportLine(source))
+        if (from.logsTransportLine())
             OQA_LOG(L"WARNING: ignored a second REFUSE from %s for one CONNECT.", source.toString().c_str());
         return;
     }
@@ -454,9 +451,10 @@ void NetHost::serviceRefuse(Packet* packet) {
     onConnectionFailed(reason);
 }
 
-void NetHost::serviceDisconnect(Packet* packet) {
+void NetHost::serviceDisconnect(ReceivedPacket& from) {
+    Packet* packet = from.getPacket();
     const NetAddress source = packet->address;
-    if (logsTransportLine(source))
+    if (from.logsTransportLine())
         oqaLogFn(L"serviceInPacketSpecial", L"%s: New DISCONNECT notify from %s", bServer ? L"SERVER" : L"CLIENT",
                  source.toString().c_str());
     if (packet->remaining() < 4) return;
@@ -472,7 +470,7 @@ void NetHost::serviceDisconnect(Packet* packet) {
             uint32_t check = 0;
             doRaw32(packet, &check);
             if (packet->hasError() || check != node->checksum(packet->buffer, signedLength, nullptr, 0)) {
-                if (logsTransportLine(source))
+                if (from.logsTransportLine())
                     OQA_LOG(L"WARNING: ignored a DISCONNECT from %s that fails the session's check.",
                             source.toString().c_str());
                 return;
@@ -794,7 +792,9 @@ void NetHost::sendFragment(Packet* payload, Node* node, int32_t offset, int32_t 
     node->addUnacknowledged(datagram);
 }
 
-void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
+void NetHost::serviceInPacketNormal(const std::shared_ptr<ReceivedPacket>& context, uint32_t senderUID) {
+    ReceivedPacket& from = *context;
+    Packet* packet = from.getPacket();
     const NetAddress source = packet->address;
     // The node with that UID at that IP.
     Node* node = nullptr;
@@ -808,12 +808,13 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
         return;
     }
     packet->sender = node;
+    from.setNode(node);
 
     // Anyone can write a datagram with the peer's address and UID, so one
     // that fails a check is ignored whole; a peer whose stream is really
     // broken stalls and times out.
     auto drop = [&](const wchar_t* why) {
-        if (logsTransportLine(source))
+        if (from.logsTransportLine())
             oqaLogFn(L"serviceInPacketNormal", L"WARNING: ignored a malformed datagram from %s for the node at %s (%s).",
                      source.toString().c_str(), node->address.toString().c_str(), why);
     };
@@ -854,7 +855,7 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
         const int32_t headerLength = packet->usedLength() - packet->remaining() - 4;
         fragment = packet->extractPacket(length);
         if (node->checksum(packet->buffer, headerLength, fragment->buffer, length) != crc) {
-            if (logsTransportLine(source))
+            if (from.logsTransportLine())
                 oqaLogFn(L"serviceInPacketNormal", L"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
                          source.toString().c_str(), static_cast<int>(sequence));
             delete fragment;
@@ -875,7 +876,7 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
 
     // A valid datagram: the peer is where it sent this from.
     if (node->address != source) {
-        if (logsTransportLine(source))
+        if (from.logsTransportLine())
             oqaLogFn(L"serviceInPacketNormal", L"Node %s moved from %s to %s.", node->name.c_str(),
                      node->address.toString().c_str(), source.toString().c_str());
         node->address = source;
@@ -893,7 +894,12 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
             ++connection->getStatistics()->resends;
         }
     }
-    if (!node->newIncoming(fragment)) {
+    // The payloads the fragment completes are executed with this datagram's context.
+    BasicLink* const lastReady = inQready.lastChild;
+    const bool bWellFormed = node->newIncoming(fragment);
+    for (BasicLink* link = lastReady ? lastReady->next : inQready.firstChild; link; link = link->next)
+        static_cast<Packet*>(link)->received = context;
+    if (!bWellFormed) {
         // The fragments taken in order no longer make a payload.
         oqaLogFn(L"serviceInPacketNormal", L"Dropping the node %s: malformed datagram (%s).", source.toString().c_str(),
                  node->getMalformedReason().c_str());

@@ -121,8 +121,9 @@ public:
     // disconnectAll, then the owned connection goes.
     ~NetHost() override;
 
-    // After a node was admitted.
-    virtual void onConnect(Node* node);
+    // After a node was admitted, with the context of the datagram that
+    // admitted it (NULL: not admitted by a datagram).
+    virtual void onConnect(Node* node, ReceivedPacket* from);
     // Before a node is deleted.
     virtual void onDisconnect(Node* node);
     // Every complete received payload.
@@ -151,8 +152,11 @@ public:
     // read first and every node's clock starts again; the in-process
     // connection of a game on one machine never times out.
     void service();
-    void serviceInPacketSpecial(Packet* packet);
-    void serviceInPacketNormal(Packet* packet, uint32_t senderUID);
+    // The datagram's context, made as it entered (serviceInPacket), is
+    // handed to each of its handlers; a payload the datagram completes
+    // carries it to its execution (Packet::received).
+    void serviceInPacketSpecial(ReceivedPacket& from);
+    void serviceInPacketNormal(const std::shared_ptr<ReceivedPacket>& from, uint32_t senderUID);
 
     // The payload's used bytes to every live node, or to one node, in fragments.
     void sendToAll(Packet* payload);
@@ -197,18 +201,11 @@ protected:
     // The context of a datagram or payload from a peer (the node may be
     // NULL): its lines are held to the source's share of the host's limiter,
     // which holds every line about what a source sent.
-    std::unique_ptr<ReceivedPacket> receiveFrom(Packet* packet, Node* node, uint64_t number);
-    // Whether one more of the transport's own lines about the datagram being
-    // serviced, from the source, may be written: held by the source's share
-    // of the limiter alone (ReceivedPacket::logsTransportLine), so that a
-    // join writes all its steps.
-    bool logsTransportLine(const NetAddress& source);
+    std::shared_ptr<ReceivedPacket> receiveFrom(Packet* packet, Node* node, uint64_t number);
 
 private:
     DatagramLogLimiter* logLimiter;
-    // The datagram being serviced (serviceInPacket), or NULL, and the
-    // number of the last one.
-    ReceivedPacket* datagram = nullptr;
+    // The number of the last datagram received.
     uint64_t datagramsReceived = 0;
     // Keys the cookies; drawn at the first use (the host UID is drawn from
     // the same source first), never sent.
@@ -253,16 +250,16 @@ private:
     bool answersOurConnect(const uint32_t* echoedNonce) const;
     // One function per kind of connection-level datagram, after its marker
     // and type (serviceInPacketSpecial).
-    void serviceConnect(Packet* packet);
-    void serviceChallenge(Packet* packet);
-    void serviceAccept(Packet* packet);
-    void serviceRefuse(Packet* packet);
-    void serviceDisconnect(Packet* packet);
+    void serviceConnect(ReceivedPacket& from);
+    void serviceChallenge(ReceivedPacket& from);
+    void serviceAccept(ReceivedPacket& from);
+    void serviceRefuse(ReceivedPacket& from);
+    void serviceDisconnect(ReceivedPacket& from);
     // After every read: a short or malformed datagram is logged and goes no further.
-    bool isMalformed(Packet* packet, int32_t type);
+    bool isMalformed(ReceivedPacket& from, int32_t type);
     // The guards of a client's ACCEPT and REFUSE: it echoes the nonce of our
     // CONNECT (NULL: it has none) and comes from our server; else logged.
-    bool isAnswerOfOurServer(const NetAddress& source, int32_t type, const uint32_t* echoedNonce);
+    bool isAnswerOfOurServer(ReceivedPacket& from, int32_t type, const uint32_t* echoedNonce);
     // Client: a CHALLENGE from the source may be answered now.
     bool isChallengeAnswerable(const NetAddress& source) const;
     // Server, real socket: why a source that would be admitted gets no seat

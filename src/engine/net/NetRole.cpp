@@ -35,8 +35,6 @@ namespace {
 constexpr size_t kMapBuckets = 193;
 // A stall longer than this many periods restarts the network tick schedule.
 constexpr double kMaxMissedTicks = 100;
-// The error a packet is marked with when it contradicts this peer's world.
-const wchar_t* const kDiverged = L"inconsistent with this peer's world";
 // Seconds after which a quiet sender's call counts are forgotten.
 constexpr double kSenderPaceForget = 30.0;
 // Senders' counts of objects made kept before the finished ones go.
@@ -208,10 +206,7 @@ void NetRole::refuseDuplicateUID(int32_t uid, bool bHandedOut) {
 }
 
 void NetRole::refuseOutsideRegistration(const std::wstring& reason) {
-    if (executing) {
-        failPacket(executing->getPacket(), reason);
-        return;
-    }
+    if (ReceivedPacket::refuse(executing, reason)) return;
     OQA_LOG(L"Leaving the game: the server's world is inconsistent (%s).", reason.c_str());
     if (exitReason == EXIT_NONE) exitReason = EXIT_MALFORMED;
 }
@@ -467,13 +462,20 @@ void NetRole::startPlayback(const std::wstring& fileName) {
 bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
     OQA_ASSERT(!packet->bWriting);
     RoleScope scope(this);
-    commandError.clear();
     if (bFromPeer && netRecorder) netRecorder->recordPacket(packet);
-    // What the commands and the handlers learn of the packet, and its budget.
+    // What the commands and the handlers learn of the packet, and its
+    // budget: a payload from the network carries the context of the
+    // datagram that completed it; a recording's or a state's gets its own.
     const uint64_t number = ++executedPackets;
-    std::unique_ptr<ReceivedPacket> context =
-        bFromPeer ? receiveFrom(packet, packet->sender, number) : std::make_unique<ReceivedPacket>(packet, number);
+    std::shared_ptr<ReceivedPacket> context = std::move(packet->received);
+    if (context)
+        context->beginPayload(packet);
+    else if (bFromPeer)
+        context = receiveFrom(packet, packet->sender, number);
+    else
+        context = std::make_shared<ReceivedPacket>(packet, number);
     ReceivedPacket& from = *context;
+    packet->received = context;
     struct Executing {
         ReceivedPacket*& slot;
         ReceivedPacket* outer;
@@ -538,6 +540,7 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
     }
 
     executing = executingScope.outer;
+    packet->received.reset();
     const bool bAccepted = !packet->hasError();
     if (!bAccepted) rejectPacket(from);
     return bAccepted;
@@ -680,7 +683,7 @@ bool NetRole::executeCall(ReceivedPacket& from) {
                 record->name.c_str(), from.getSource().toString().c_str());
         return false;
     }
-    if (from.isFromPeer() && bServer && !isCallTaken(*call, from)) return true;
+    if (from.isFromPeer() && !isCallTaken(*call, from)) return true;
     // A construct call builds the object's parts: a peer's repeat of it on
     // one object is no game's, and would build them again for a few bytes.
     if (from.isFromPeer() && call->bOnce) {
@@ -709,18 +712,19 @@ bool NetRole::isCallTaken(const RPC& call, ReceivedPacket& from) {
     // A payload handed over without a node has no sender to judge; every
     // payload from the network comes with its node.
     if (sender < 0) return true;
-    // Whom the call may come from.
-    if (call.bOwnerOnly && !ownsTarget(call.target, static_cast<uint32_t>(sender))) {
+    // Whom the call may come from: a server's calls are all the server's.
+    if (bServer && call.bOwnerOnly && !ownsTarget(call.target, static_cast<uint32_t>(sender))) {
         ReceivedPacket::payloadLine(&from, call.getHandlerName(),
                              formatString(L"Ignored: connection %lld does not own the target.",
                                           static_cast<long long>(sender)));
         return false;
     }
-    if (call.bPlayersOnly && !hasPlayerRecord(static_cast<uint32_t>(sender))) {
+    if (bServer && call.bPlayersOnly && !hasPlayerRecord(static_cast<uint32_t>(sender))) {
         ReceivedPacket::payloadLine(&from, call.getHandlerName(), L"Request from a connection without a player dropped.");
         return false;
     }
-    // How often: a sender's calls past the record's bound wait for its next second.
+    // How often, both ways: a sender's calls past the record's bound wait
+    // for its next second (a server's too, on its clients).
     if (call.maxPerSecond > 0) {
         SenderPace& pace = senderPaces[static_cast<uint32_t>(sender)];
         const double now = OqaNetwork::now();
@@ -739,9 +743,13 @@ void NetRole::reportSenderPaces(double now) {
         SenderPace& pace = entry->second;
         if (const int64_t dropped = pace.report.takeDueRefusals(now)) {
             const Node* node = findNodeByUID(entry->first);
-            OQA_LOG(L"WARNING: dropped %lld requests of connection %u (%s) past what a player makes a second.",
-                    static_cast<long long>(dropped), static_cast<unsigned>(entry->first),
-                    node ? node->address.toString().c_str() : L"gone");
+            const std::wstring address = node ? node->address.toString() : L"gone";
+            if (bServer)
+                OQA_LOG(L"WARNING: dropped %lld requests of connection %u (%s) past what a player makes a second.",
+                        static_cast<long long>(dropped), static_cast<unsigned>(entry->first), address.c_str());
+            else
+                OQA_LOG(L"WARNING: dropped %lld calls of the server (%s) past what its records allow a second.",
+                        static_cast<long long>(dropped), address.c_str());
         }
         if (pace.report.getUntoldRefusals() == 0 && now > pace.lastHeard + kSenderPaceForget)
             entry = senderPaces.erase(entry);
@@ -750,20 +758,16 @@ void NetRole::reportSenderPaces(double now) {
     }
 }
 
-bool NetRole::refuseCommand(const wchar_t* reason) {
-    if (!executing) return false;
-    failPacket(executing->getPacket(), reason);
-    return true;
-}
+bool NetRole::refuseCommand(const wchar_t* reason) { return ReceivedPacket::refuse(executing, reason); }
 
 void NetRole::failPacket(Packet* packet, const std::wstring& reason) {
-    if (commandError.empty()) commandError = reason;
-    packet->setError(kDiverged);
+    // Every packet executed knows its context, which keeps the reason.
+    if (!ReceivedPacket::refuse(packet->received.get(), reason)) packet->setError(ReceivedPacket::REFUSED);
 }
 
 void NetRole::rejectPacket(ReceivedPacket& from) {
     Packet* packet = from.getPacket();
-    std::wstring reason = commandError;
+    std::wstring reason = from.getRefusal();
     if (reason.empty()) reason = packet->getErrorReason() ? packet->getErrorReason() : L"malformed";
     if (!from.isFromPeer()) {
         OQA_LOG(L"Rejected a state packet: %s.", reason.c_str());

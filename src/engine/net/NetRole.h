@@ -21,7 +21,8 @@
 // packet; one of another owner's target (OWNER_ONLY) or of a connection
 // without a player (PLAYERS_ONLY) is ignored; past its bound per sender and
 // second (RPC::perSecond) it is dropped, counted, and told in one line per
-// sender a second at most.
+// sender a second at most. The bound holds both ways: a client drops its
+// server's calls past their records' bounds alike.
 //
 // A peer's payload is executed with its ReceivedPacket, handed down to every
 // command and call: every line the packet makes the role or the game write
@@ -156,8 +157,8 @@ public:
     int32_t rpcCountLast[RPCCOUNT] = {};
     // RPC commands read from received packets since the role began, by class index.
     int64_t rpcReceived[RPCCOUNT] = {};
-    // Packets executed since the role began; each one's ReceivedPacket has
-    // its number.
+    // Packets executed since the role began; a recording's or a state's
+    // ReceivedPacket has its number, a payload's that of its datagram.
     uint64_t executedPackets = 0;
     // Records the packets processed while it exists.
     NetRecorder* netRecorder = nullptr;
@@ -205,6 +206,7 @@ public:
     bool netDeleteObject(OqaBase* object) override;
     // Marks the packet being executed malformed; false outside executePacket.
     bool refuseCommand(const wchar_t* reason) override;
+    ReceivedPacket* getExecutingContext() const override { return executing; }
     // A packet from a peer or a recording is being executed.
     bool isExecutingPacket() const { return executing != nullptr; }
     // Live objects made while the role executed packets (see above).
@@ -305,16 +307,15 @@ private:
     };
     static int liveRoles;
     static Hooks savedHooks;
-    // Why the packet being executed was rejected, when it is more than the
-    // packet's own error.
-    std::wstring commandError;
     // One record of each remote-call class received, kept for the next call
     // of that class: a steady game reads its calls without allocating.
     std::unordered_map<const RuntimeClass*, std::unique_ptr<RPC>> spareCalls;
-    // The packet being executed, or NULL.
+    // The context of the packet being executed, or NULL: for the code that
+    // runs under a packet without being handed its context (objects that
+    // register themselves, RemoteCallRole::refuseFromPeer).
     ReceivedPacket* executing = nullptr;
-    // Server: what each sender may still make of the calls whose records
-    // bound them a second, and its calls dropped past a bound, told once a
+    // What each sender may still make of the calls whose records bound
+    // them a second, and its calls dropped past a bound, told once a
     // second at most.
     struct SenderPace {
         std::unordered_map<const RuntimeClass*, PerSecondAllowance> calls;

@@ -25,6 +25,15 @@
 // make, gone or not (NetRole sets both from the sender's second), and which
 // calls made once an object a payload (RPC::ONCE_A_PAYLOAD) the payload has
 // carried, and on what.
+//
+// A datagram's context is made once: the host makes it as the datagram
+// enters and hands it to every handler of the datagram; a payload the
+// datagram completes is executed with the same context (beginPayload),
+// which the payload carries until then (Packet::received).
+//
+// A handler refuses what a peer sent through the context (refuse): the
+// packet is marked malformed with the reason, and the role drops the peer
+// or leaves its server.
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -65,6 +74,32 @@ public:
     uint64_t getNumber() const { return number; }
     // Another machine sent it.
     bool isFromPeer() const { return bFromPeer; }
+    // The node, once the datagram is found to belong to its session.
+    void setNode(Node* node);
+    // The datagram completed the payload, which is executed next with this
+    // context: its packet, its commands and calls counted anew; the lines
+    // stay paid from the datagram's budget.
+    void beginPayload(Packet* payload);
+
+    // Refuses what the packet carries: it is marked malformed, the first
+    // reason kept for the line that tells why. True when there is a packet
+    // from outside (a peer's, a recording's, a saved state) and the handler
+    // leaves; false for this program's own call, where the caller goes on or
+    // stops with its fatal error.
+    bool refuse(const std::wstring& reason);
+    // refuse() for a context that may be missing: NULL is this program's own
+    // call.
+    static bool refuse(ReceivedPacket* from, const std::wstring& reason) { return from && from->refuse(reason); }
+    // refuse() for what reads a packet: the context of the packet being
+    // executed; a packet that is not (a file's, this program's own) has none.
+    static bool refuse(const Packet& packet, const std::wstring& reason);
+    // The first reason refused, "" when none.
+    const std::wstring& getRefusal() const { return refusal; }
+    // The error a refused packet is marked with.
+    static const wchar_t* const REFUSED;
+
+    // Contexts made since the program started.
+    static uint64_t getContextsMade() { return contextsMade; }
 
     // Whether one more payload line may be written: pays it from the budget
     // (see above). Always true for this program's own packets.
@@ -109,6 +144,8 @@ private:
 
     enum Verdict : int8_t { UNASKED, WRITES, HELDBACK };
 
+    static uint64_t contextsMade;
+
     Packet* packet;
     NetAddress source;
     Node* node = nullptr;
@@ -122,6 +159,7 @@ private:
     int32_t held = 0;
     // The payload lines written, to count their repeats.
     std::wstring writtenLines[LINESPERPACKET];
+    std::wstring refusal;
     int64_t objectBudget = -1;
     int64_t commandBudget = -1;
     int64_t commandsCarried = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/Logger.h"
 #include "engine/net/NetRootObject.h"
 #include "engine/net/Node.h"
+#include "engine/net/ReceivedPacket.h"
 
 Server::Server(const std::wstring& identity_, const std::wstring& playerName_, int32_t gameType_,
                int32_t maxClients, double version_, double netTickPeriod_)
@@ -39,7 +40,7 @@ Packet* Server::saveState(int32_t packetFlags) {
     return packet;
 }
 
-void Server::onConnect(Node* node) {
+void Server::onConnect(Node* node, ReceivedPacket* from) {
     // The complete state to the new node alone.
     Packet* state = new Packet(PACKET_NETWORK, OUTPACKETSIZE);
     writeFullState(state);
@@ -47,7 +48,7 @@ void Server::onConnect(Node* node) {
     // The peer plays once it has taken all of it in.
     if (node) node->admissionSequence = node->sequenceOut;
     // Limited with the lines about the CONNECT that admitted it.
-    if (!node || logsTransportLine(node->address)) OQA_LOG(L"Sending initial client state: %d bytes", state->usedLength());
+    if (!from || from->logsTransportLine()) OQA_LOG(L"Sending initial client state: %d bytes", state->usedLength());
     delete state;
     // What the root creates in answer goes out with the next network tick.
     if (NetRootObject* rootObject = getRoot()) rootObject->server_playerConnected(node);

@@ -8,6 +8,7 @@
 #include "engine/net/NetRole.h"
 
 class NetRootObject;
+class ReceivedPacket;
 
 class Server : public NetRole {
 public:
@@ -30,7 +31,7 @@ public:
 
     // A client was accepted: the complete state to it alone, then the root's
     // player-joined operation.
-    void onConnect(Node* node) override;
+    void onConnect(Node* node, ReceivedPacket* from) override;
     void onDisconnect(Node* node) override;
 
     // The game is over: what each peer has been sent is its last state.

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/core/ErrorManager.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/Interpolation.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavCommand.h"
@@ -133,9 +133,9 @@ void Navigator::local_setLoopMode(int32_t mode) { loopMode = mode; }
 
 void Navigator::local_setOrientation(int32_t mode) { orientation = mode; }
 
-void Navigator::local_setCurrentCommand(NavCommand* command) {
+void Navigator::local_setCurrentCommand(ReceivedPacket* from, NavCommand* command) {
     if (command && command->parent != this) {
-        if (RemoteCallRole::refuseFromPeer(L"current command outside the navigator's queue")) return;
+        if (ReceivedPacket::refuse(from, L"current command outside the navigator's queue")) return;
         OQA_FATAL(L"The current command must be queued in its navigator.");
     }
     currentCommand = command;

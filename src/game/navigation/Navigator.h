@@ -13,6 +13,7 @@
 
 class Enemy;
 class NavCommand;
+class ReceivedPacket;
 
 class Navigator : public OqaBase {
     OQA_DECLARE_CLASS();
@@ -62,7 +63,7 @@ public:
     void local_jumpTo(Enemy* formation, Vector position, float angle);
     void local_setLoopMode(int32_t mode);
     void local_setOrientation(int32_t mode);
-    void local_setCurrentCommand(NavCommand* command);
+    void local_setCurrentCommand(ReceivedPacket* from, NavCommand* command);
     void local_appendCommand(NavCommand* command);
     void local_setPreviousCommand(NavCommand* command);
 

@@ -7,9 +7,9 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/Quad.h"
 #include "engine/net/NetRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "fx/ParticleThrow.h"
 #include "game/effects/CurveRibbonSkin.h"
 #include "game/effects/EffectRandom.h"
@@ -76,9 +76,8 @@ void BulletSwarm::setPath(const Vector& point, const Vector& control) {
     BulletSwarmSetPathRPC::send(this, point, control);
 }
 
-void BulletSwarm::local_setPath(Vector point, Vector control) {
-    if (path.getSegmentCount() >= BezierPath::maxPeerSegments &&
-        RemoteCallRole::refuseFromPeer(L"too many swarm path knots"))
+void BulletSwarm::local_setPath(ReceivedPacket* from, Vector point, Vector control) {
+    if (path.getSegmentCount() >= BezierPath::maxPeerSegments && ReceivedPacket::refuse(from, L"too many swarm path knots"))
         return;
     const Vector p = rotateZ(point, heading);
     path.addKnot(Vector(launchPosition.x + p.x, launchPosition.y + p.y, launchPosition.z + p.z),

@@ -18,6 +18,7 @@ class CurveRibbonSkin;
 class Packet;
 class PlayField;
 class PlayerInfo;
+class ReceivedPacket;
 
 class BulletSwarm : public Bullet {
     OQA_DECLARE_CLASS();
@@ -68,7 +69,7 @@ public:
     // the heading), placed from the launch position. A peer's knot beyond
     // the most a path may have is refused.
     void setPath(const Vector& point, const Vector& control);
-    void local_setPath(Vector point, Vector control);
+    void local_setPath(ReceivedPacket* from, Vector point, Vector control);
     // Sender and handler: stopped at that path distance; the flare hides.
     void stopAt(float distance);
     void local_stopAt(float distance);

@@ -105,8 +105,8 @@ void GameClient::render() {
     if (consoleContext) consoleContext->renderContext();
 }
 
-void GameClient::onConnect(Node* node) {
-    Client::onConnect(node);
+void GameClient::onConnect(Node* node, ReceivedPacket* from) {
+    Client::onConnect(node, from);
     if (recordsCrashTraffic()) startRecording(getCrashNetTrafficPath());
     if (console && node) console->addMessage(languageText(TEXT_CONNECTEDTO, node->address.toString()));
 }

@@ -10,6 +10,7 @@
 class Context;
 class ContextNetManager;
 class MessageConsole;
+class ReceivedPacket;
 
 class GameClient : public Client {
 public:
@@ -35,7 +36,7 @@ public:
     void tick(double time, double delta) override;
     void render() override;
     // Starts the crash recording; the console says where it is connected.
-    void onConnect(Node* node) override;
+    void onConnect(Node* node, ReceivedPacket* from) override;
     void onDisconnect(Node* node) override;
     // A refusal: the base operation, the reason on the console, then the
     // line "CLIENT failure: <reason>" on the owner's status console (logged as well).

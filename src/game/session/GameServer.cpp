@@ -50,8 +50,8 @@ void GameServer::render() {
     if (font) drawStatistics(font, Vector(static_cast<float>(-(w / 2)), static_cast<float>(h / 2), 0.0f));
 }
 
-void GameServer::onConnect(Node* node) {
-    Server::onConnect(node);
+void GameServer::onConnect(Node* node, ReceivedPacket* from) {
+    Server::onConnect(node, from);
     if (owner) owner->hurryHeartbeat();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/net/Server.h"
 
 class ContextNetManager;
+class ReceivedPacket;
 
 class GameServer : public Server {
 public:
@@ -24,7 +25,7 @@ public:
     // Outside release mode, while F3 is held: the server's tree and statistics.
     void render() override;
     // The base, then the owner's next heartbeat within a second.
-    void onConnect(Node* node) override;
+    void onConnect(Node* node, ReceivedPacket* from) override;
     // The base, then in an internet game with an owner: the next heartbeat
     // within a second and "Inviting more players...".
     void onDisconnect(Node* node) override;

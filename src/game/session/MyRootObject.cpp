@@ -213,20 +213,14 @@ void MyRootObject::server_playerDisconnected(Node* node) {
 
 bool MyRootObject::announcesPresence() {
     const double now = OqaNetwork::now();
-    if (presenceWindowStart < 0 || now >= presenceWindowStart + PRESENCEINTERVAL) {
-        if (presenceHeld > 0)
-            NetRole::consoleLine(L"server_playerConnected",
-                                 formatString(L"%d more joins and leaves (not announced).", presenceHeld));
-        presenceWindowStart = now;
-        presenceAnnounced = 0;
-        presenceHeld = 0;
-    }
-    if (presenceAnnounced < PRESENCEANNOUNCEMENTS) {
-        ++presenceAnnounced;
-        return true;
-    }
-    ++presenceHeld;
-    return false;
+    reportHeldPresence(now);
+    return presence.take(now);
+}
+
+void MyRootObject::reportHeldPresence(double now) {
+    if (const int64_t held = presence.takeDueRefusals(now))
+        NetRole::consoleLine(L"server_playerConnected",
+                             formatString(L"%lld more joins and leaves (not announced).", static_cast<long long>(held)));
 }
 
 int MyRootObject::getAvailablePlayerID() const {
@@ -346,7 +340,8 @@ void MyRootObject::tick(double time, double delta) {
 
 void MyRootObject::reportRefusals() {
     const double now = OqaNetwork::now();
-    if (const int64_t untold = systemMessages.takeDueRefusals(now) + systemMessageCharacters.takeDueRefusals(now))
+    reportHeldPresence(now);
+    if (const int64_t untold = systemMessageCharacters.takeDueRefusals(now))
         OQA_LOG(L"WARNING: ... and %lld more messages from the server not shown.", static_cast<long long>(untold));
     for (int id = 0; id < MAX_PLAYERS; ++id)
         if (const int64_t untold = pauses[id].takeDueRefusals(now))
@@ -474,10 +469,9 @@ void MyRootObject::addSystemMessage(const std::wstring& text, bool beep) {
 void MyRootObject::local_addSystemMessage(ReceivedPacket* from, std::wstring text, bool beep) {
     NetRole* role = THEROLE;
     OQA_ASSERT(THEROLE->isClient());
-    // The server's messages past the second's share are counted, not laid out.
-    const double now = OqaNetwork::now();
-    if (from && !(systemMessages.take(now) && systemMessageCharacters.take(now, static_cast<int32_t>(text.size()))))
-        return;
+    // The server's messages past the second's share of characters are
+    // counted, not laid out (the role drops those past their count).
+    if (from && !systemMessageCharacters.take(OqaNetwork::now(), static_cast<int32_t>(text.size()))) return;
     if (auto* client = dynamic_cast<GameClient*>(role); client && client->console)
         client->console->addMessage(TextLine::cleanOutsideText(text));
     if (beep && OQA->pResourceManager)

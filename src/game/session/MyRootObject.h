@@ -76,7 +76,8 @@ public:
     // Clients: the text cut to 256 characters.
     void addSystemMessage(const std::wstring& text, bool beep) override;
     // A server's messages are outside input: a client shows, logs and beeps
-    // for SYSTEMMESSAGESPERSECOND of them a second, of at most
+    // for SYSTEMMESSAGESPERSECOND of them a second (the bound of their
+    // record, which the role keeps), of at most
     // SYSTEMMESSAGECHARACTERSPERSECOND characters in all (eight of the
     // longest would grow the log by some 120 KB a minute), and tells the rest
     // in one line a second at most.
@@ -97,23 +98,22 @@ public:
 
 private:
     // Server: join and leave announcements (a console line and a system
-    // message to every client each) made in the current PRESENCEINTERVAL,
+    // message to every client each) made in the current second,
     // and those not made since the last count line, so that a socket that
     // joins and leaves over and over fills no log.
     static constexpr int PRESENCEANNOUNCEMENTS = 4;
-    static constexpr double PRESENCEINTERVAL = 1.0;
-    double presenceWindowStart = -1.0;
-    int presenceAnnounced = 0;
-    int presenceHeld = 0;
+    PerSecondAllowance presence{PRESENCEANNOUNCEMENTS};
     // Whether a join or leave is announced now; else it is counted.
     bool announcesPresence();
+    // The count of those not announced, once a second at most.
+    void reportHeldPresence(double now);
     // Resumes the kind's saved game; false when there is none or it is
     // damaged (ProfileData::openSavegame).
     bool resumeSavegame(int kind);
     // The server's pause test.
     void testPauseKeys();
-    // The server's messages this client shows this second (see above).
-    PerSecondAllowance systemMessages{SYSTEMMESSAGESPERSECOND};
+    // The characters of the server's messages this client shows this second
+    // (see above).
     PerSecondAllowance systemMessageCharacters{SYSTEMMESSAGECHARACTERSPERSECOND};
     // Server: the pauses of each player ID this second.
     PerSecondAllowance pauses[MAX_PLAYERS];

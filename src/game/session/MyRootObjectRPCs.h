@@ -10,5 +10,5 @@ OQA_RPC(SetContextOverlayRPC, MyRootObject, local_setContextOverlay, 0xc730e76f,
 OQA_RPC(CloseContextOverlayRPC, MyRootObject, local_closeContextOverlay, 0x71539314, RPC::RUNS_EVERYWHERE);
 OQA_RPC(FinishOverlayRPC, MyRootObject, local_finishOverlay, 0x3454081d,
         RPC::RUNS_ON_SERVER | RPC::CALLABLE_FROM_CLIENT | RPC::PLAYERS_ONLY | RPC::perSecond(4), int32_t);
-OQA_RPC(AddSystemMessageRPC, MyRootObject, local_addSystemMessage, 0x58a6fe57, RPC::RUNS_ON_CLIENTS, WideString<256>,
-        bool);
+OQA_RPC(AddSystemMessageRPC, MyRootObject, local_addSystemMessage, 0x58a6fe57,
+        RPC::RUNS_ON_CLIENTS | RPC::perSecond(MyRootObject::SYSTEMMESSAGESPERSECOND), WideString<256>, bool);

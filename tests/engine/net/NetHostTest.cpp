@@ -36,7 +36,7 @@ public:
         connection = new NetConnection(NetAddress(L"localhost", 0));
         bOwnsConnection = true;
     }
-    void onConnect(Node*) override { ++connects; }
+    void onConnect(Node*, ReceivedPacket*) override { ++connects; }
     bool hasPlayer(Node* node) override { return bNodesPlay || NetHost::hasPlayer(node); }
     void onDisconnect(Node*) override { ++disconnects; }
     void onConnectionFailed(const std::wstring& reason) override { failures.push_back(reason); }

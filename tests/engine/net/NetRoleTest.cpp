@@ -465,6 +465,7 @@ OQA_RPC(RuleOwnerOnlyRPC, SenderWatch, local_note, 0x5eed0a02, kRequest | RPC::O
 OQA_RPC(RulePlayersOnlyRPC, SenderWatch, local_note, 0x5eed0a03, kRequest | RPC::PLAYERS_ONLY);
 OQA_RPC(RuleTwiceASecondRPC, SenderWatch, local_note, 0x5eed0a04, kRequest | RPC::perSecond(2));
 OQA_RPC(RuleAnyClientRPC, SenderWatch, local_note, 0x5eed0a05, kRequest);
+OQA_RPC(RuleClientsTwiceASecondRPC, SenderWatch, local_note, 0x5eed0a06, RPC::RUNS_ON_CLIENTS | RPC::perSecond(2));
 
 }  // namespace
 
@@ -536,4 +537,43 @@ TEST(NetRole, TheRulesOfACallAreItsRegistryRowsFlags) {
         for (size_t at = log.find(countLine); at != std::string::npos; at = log.find(countLine, at + 1)) ++countLines;
         EXPECT_EQ(countLines, c.countedEach > 0 ? 3u : 0u) << log;
     }
+}
+
+// A hostile server's packets of five copies of a call whose row bounds it to
+// two a second, three packets in one second: the client runs two, as a
+// server runs a client's, and tells the thirteen others in one line.
+TEST(NetRole, AServersCallsPastTheirRowsBoundAreDroppedOnTheClient) {
+    RolePair::Options options;
+    options.bLog = true;
+    RolePair pair(options);
+    SenderWatch* watch = new SenderWatch();
+    RolePair::as(pair.server, [&] {
+        pair.server->registerObject(watch, 0);
+        pair.server->root->addChild(watch);
+    });
+    ASSERT_TRUE(pair.join());
+    auto* twin = dynamic_cast<SenderWatch*>(pair.client->lookupObject(watch->objectUID));
+    ASSERT_NE(twin, nullptr);
+    Node* server = RolePair::makeNode(pair.client, 0x55667788u, L"Host", NetAddress(L"127.0.0.1", 1));
+    for (int packet = 0; packet < 3; ++packet) {
+        Packet written(PACKET_NETWORK, 4096);
+        RolePair::as(pair.server, [&] {
+            for (int copy = 0; copy < 5; ++copy) {
+                RuleClientsTwiceASecondRPC call(watch);
+                pair.server->queueRPC(&call, &written);
+            }
+        });
+        std::unique_ptr<Packet> payload = RolePair::copyForReading(written);
+        payload->sender = server;
+        payload->address = server->address;
+        pair.client->processPacket(payload.get());
+        EXPECT_FALSE(payload->hasError());
+    }
+    EXPECT_EQ(twin->seen.size(), 2u);
+    EXPECT_EQ(pair.client->exitReason, NetRole::EXIT_NONE);
+    frame(pair.engine, pair.client, 0.05);
+    EXPECT_NE(pair.readLog().find("WARNING: dropped 13 calls of the server (127.0.0.1:1) past what its records allow "
+                                  "a second."),
+              std::string::npos)
+        << pair.readLog();
 }

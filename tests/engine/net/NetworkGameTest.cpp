@@ -15,6 +15,7 @@
 #include "engine/net/EmulatedPacket.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "platform/NetAddress.h"
@@ -156,6 +157,35 @@ void playLocalGame(int lossPercent, int frames) {
 TEST(NetworkGame, LocalGameOverTheEmulatedLocalhost) { playLocalGame(0, 300); }
 
 TEST(NetworkGame, LossAndReorderingAreMadeGood) { playLocalGame(5, 400); }
+
+// A datagram's context is made once, as it enters: a payload the datagram
+// completes is executed with it. Over two seconds of a joined game whose
+// server changes an object every frame (one datagram a frame, its network
+// tick), the client takes forty changes with forty contexts.
+TEST(NetworkGame, ADatagramAndThePayloadItCompletesShareOneContext) {
+    StubWave::Table waves(2);
+    NetworkRig net;
+    Game game(net, NetAddress(L"localhost", 0));
+    ProbeObject* counter = game.spawn(0);
+    for (int f = 0; f < 40 && !game.twin(counter); ++f) game.frame();
+    ASSERT_NE(game.twin(counter), nullptr);
+    uint64_t contexts = 0;
+    int changes = 0;
+    for (int f = 1; f <= 40; ++f) {
+        game.change(counter, f);
+        net.advance(kFrame);
+        game.time += kFrame;
+        game.server->tick(game.time, kFrame);
+        const uint64_t contextsBefore = ReceivedPacket::getContextsMade();
+        const int32_t seenBefore = game.twin(counter)->value;
+        game.client->tick(game.time, kFrame);
+        contexts += ReceivedPacket::getContextsMade() - contextsBefore;
+        if (game.twin(counter)->value == f && seenBefore != f) ++changes;
+    }
+    EXPECT_EQ(changes, 40);
+    EXPECT_EQ(contexts, 40u);
+    EXPECT_EQ(game.client->exitReason, NetRole::EXIT_NONE);
+}
 
 // The client leaves: the server hears it at once; the server goes away:
 // the client ends its game with EXIT_DISCONNECTED.

@@ -257,6 +257,19 @@ TEST(ServerClient, ClientRequestsRunOnTheServer) {
     EXPECT_TRUE(clientTwin(pair, probe)->runs.empty());
 }
 
+// A node admitted outside any datagram (a game's own set-up, a test): the
+// line about the state it is sent is written, and the program goes on.
+TEST(ServerClient, OnConnectOutsideADatagramWritesItsLine) {
+    RolePair::Options options;
+    options.bLog = true;
+    RolePair pair(options);
+    Node* node = RolePair::makeNode(pair.server, 0x01020304u, L"Guest", NetAddress(L"127.0.0.1", 2));
+    RolePair::as(pair.server, [&] { pair.server->onConnect(node, nullptr); });
+    EXPECT_NE(pair.readLog().find("onConnect(): Sending initial client state: "), std::string::npos);
+    EXPECT_GT(node->admissionSequence, 0);
+    EXPECT_EQ(node->admissionSequence, node->sequenceOut);
+}
+
 TEST(ServerClient, ServerOnConnectSendsTheStateAndSeeds) {
     RolePair::Options options;
     options.bLog = true;
@@ -266,7 +279,7 @@ TEST(ServerClient, ServerOnConnectSendsTheStateAndSeeds) {
     pair.server->writeFullState(&state);
     pair.server->clearOutgoing();
 
-    RolePair::as(pair.server, [&] { pair.server->onConnect(nullptr); });
+    RolePair::as(pair.server, [&] { pair.server->onConnect(nullptr, nullptr); });
     const std::string line = "onConnect(): Sending initial client state: " + std::to_string(state.usedLength()) + " bytes";
     EXPECT_NE(pair.readLog().find(line), std::string::npos) << line;
     // The player-joined answer: the seed call, queued for every client.
@@ -349,7 +362,7 @@ TEST(ServerClient, ClientConnectScheduleAndDisconnect) {
         client->tick(s.time, 0);
         EXPECT_DOUBLE_EQ(client->nextConnectTime, s.nextConnectTime) << s.time;
     }
-    client->onConnect(nullptr);
+    client->onConnect(nullptr, nullptr);
     EXPECT_DOUBLE_EQ(client->nextConnectTime, 2.5 + 999999.0);
     EXPECT_EQ(client->exitReason, NetRole::EXIT_NONE);
     client->onDisconnect(nullptr);

@@ -24,7 +24,7 @@ bool exists(const std::wstring& path) { return fileExists(path); }
 void connectClient(GameRig& game) {
     GameClient* client = game.client;
     Node* server = RolePair::makeNode(client, game.server->hostUID, L"Host", NetAddress(L"127.0.0.1", 9));
-    RolePair::as(client, [&] { client->onConnect(server); });
+    RolePair::as(client, [&] { client->onConnect(server, nullptr); });
 }
 
 }  // namespace

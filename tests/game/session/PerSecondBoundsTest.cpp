@@ -154,7 +154,10 @@ TEST(PerSecondBounds, ServerMessageFloodIsBoundedOnTheClient) {
         EXPECT_GE(received, 7000);
         EXPECT_GE(shown, c.fewest);
         EXPECT_LE(shown, c.most);
-        EXPECT_GE(countLines(log, "more messages from the server not shown."), 1);
+        // Told by the role (past the record's count) or the root (past the characters).
+        EXPECT_GE(countLines(log, "more messages from the server not shown.") +
+                      countLines(log, "past what its records allow a second."),
+                  1);
         EXPECT_LT(log.size(), 16u * 1024u);
         EXPECT_EQ(game.client->exitReason, NetRole::EXIT_NONE);
     }

@@ -11,12 +11,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/object/OqaBase.h"
 #include "platform/NetAddress.h"
 
 class Node;
+class ReceivedPacket;
 class RuntimeClass;
 
 enum PacketFlags {
@@ -50,6 +52,10 @@ public:
     int32_t flags;
     bool bWriting = true;
     Node* sender = nullptr;
+    // The context of the datagram that completed a peer's payload, until the
+    // payload is executed; while a packet is executed, its context (so that
+    // what reads it can refuse it). Not copied with the header.
+    std::shared_ptr<ReceivedPacket> received;
     NetAddress address;
     double time = 0;
     int32_t sequence = -1;

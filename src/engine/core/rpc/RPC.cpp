@@ -105,13 +105,19 @@ void RPC::executeLocally() {
 }
 
 void RPC::call() {
-    if (!RemoteCallRole::getCurrent()) {
+    RemoteCallRole* role = RemoteCallRole::getCurrent();
+    if (!role) {
         execute();
         return;
     }
     if (refusedClientSide()) return;
     queue();
+    // Made under a packet being executed: its handler is handed the packet's
+    // context, so that what it refuses or logs is the packet's.
+    ReceivedPacket* const own = received;
+    if (!received) received = role->getExecutingContext();
     executeLocally();
+    received = own;
 }
 
 ServerOnlyBlock::ServerOnlyBlock() : role(RemoteCallRole::getCurrent()) {

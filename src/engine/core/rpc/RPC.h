@@ -69,9 +69,10 @@ public:
     bool bOnce;
     bool bOnceAPayload;
     int32_t maxPerSecond;
-    // The datagram the call came in while a role executes it; NULL for a
-    // call of this program's own code. Handlers that take a ReceivedPacket*
-    // first are handed it.
+    // The datagram the call came in while a role executes it, or the packet
+    // being executed when this program's own code made it under one; NULL
+    // for a call of this program's own code otherwise. Handlers that take a
+    // ReceivedPacket* first are handed it.
     ReceivedPacket* received = nullptr;
     // The object whose handler runs.
     OqaBase* target = nullptr;

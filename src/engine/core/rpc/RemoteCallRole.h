@@ -5,6 +5,7 @@
 class OqaBase;
 class Packet;
 class RPC;
+class ReceivedPacket;
 
 class RemoteCallRole {
 public:
@@ -29,10 +30,15 @@ public:
     // is marked malformed with the reason. False when this program's own
     // code made the call; the caller treats it as a bug.
     virtual bool refuseCommand(const wchar_t* /*reason*/) { return false; }
-    // The same on the current role: the one way handlers refuse. True when a
-    // peer's command was refused and the handler leaves; false without a role
-    // or in the program's own code, where the caller goes on or stops with
-    // its fatal error.
+    // The context of the packet being executed (a peer's, a recording's, a
+    // saved state), or NULL: a call of this program's own code made under it
+    // is handed it, as what the packet carried led to the call.
+    virtual ReceivedPacket* getExecutingContext() const { return nullptr; }
+    // The same on the current role, for code that is not handed the context
+    // of what it reads (ReceivedPacket::refuse is the form for code that is).
+    // True when a peer's command was refused and the caller leaves; false
+    // without a role or in the program's own code, where the caller goes on
+    // or stops with its fatal error.
     static bool refuseFromPeer(const wchar_t* reason) {
         RemoteCallRole* role = getCurrent();
         return role && role->refuseCommand(reason);
