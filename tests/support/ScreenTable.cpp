@@ -58,6 +58,7 @@ const std::vector<ScreenTest>& screenTests() {
         {"showsGameTitle", showsGameTitle},
         {"showsChapterBanner", showsChapterBanner},
         {"showsWaveTitle", showsWaveTitle},
+        {"showsGameOver", showsGameOver},
         {"showsWaveFlying", showsWaveFlying},
         {"showsCaveFirstTrigger", showsCaveFirstTrigger},
         {"showsPausePanel", showsPausePanel},
@@ -126,7 +127,7 @@ const std::vector<ScreenKind>& screenKinds() {
         {"explosion-smoke", {"showsHud", "showsGame"}},
         // "Game Over!" over the first waves' chicks, white birds just above
         // it where a chapter's small line would be.
-        {"game-over", {"showsHud", "showsGame", "showsGameTitle", "showsWaveFlying"}},
+        {"game-over", {"showsHud", "showsGame", "showsGameTitle", "showsGameOver", "showsWaveFlying"}},
         {"cave-first-trigger", {"showsHud", "showsGame", "showsCaveFirstTrigger"}},
         {"pause-panel", {"showsHud", "showsGame", "showsPausePanel"}},
         {"pause-panel-over-cave", {"showsHud", "showsGame", "showsPausePanel", "showsCaveFirstTrigger"}},

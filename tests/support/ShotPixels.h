@@ -427,6 +427,8 @@ inline bool showsChapterBanner(const EndToEnd::Picture& p) {
 inline bool showsWaveTitle(const EndToEnd::Picture& p) {
     return showsGameTitle(p) && hasSmallTitleLine(p) && smallTitleLineEndPixels(p) < 3;
 }
+// "Game Over!": the big line alone, no small line above it.
+inline bool showsGameOver(const EndToEnd::Picture& p) { return showsGameTitle(p) && !hasSmallTitleLine(p); }
 
 // The mission overview after the story: its large white title across the
 // top, and the grey frames of its weapons and bonuses panels along both
