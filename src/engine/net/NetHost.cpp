@@ -294,7 +294,7 @@ void NetHost::serviceConnect(ReceivedPacket& from) {
         return;
     }
     // Full: refused, unless a seat is held without play and may give way.
-    if (getNodeCount() >= maxNodes && !(isKeyed() && longestUnplayedSeat(0, nullptr))) {
+    if (getNodeCount() >= maxNodes && !(isKeyed() && longestUnplayedSeat(0, false))) {
         if (from.logsTransportLine()) consoleLine(bServer, formatString(L"Sending FULL to %s", source.toString().c_str()));
         sendRefuse(source, getText(TEXT_ERRORSERVERISFULL), refusalNonce);
         return;
@@ -309,16 +309,20 @@ void NetHost::serviceConnect(ReceivedPacket& from) {
         return;
     }
     Node* givesWay = nullptr;
-    if (const wchar_t* withheld = isKeyed() ? whySeatWithheld(source, &givesWay) : nullptr) {
-        // No answer: the client asks again within a second.
+    bool bFull = false;
+    if (const wchar_t* withheld = isKeyed() ? whySeatWithheld(source, &givesWay, &bFull) : nullptr) {
+        // The client asks again within a second; told when the game is full.
         if (from.logsTransportLine()) OQA_LOG(L"Holding back the CONNECT of %s: %s.", source.toString().c_str(), withheld);
+        if (bFull) sendRefuse(source, getText(TEXT_ERRORSERVERISFULL), refusalNonce);
         return;
     }
+    // The address's time without play goes with its seat to its new port.
+    double seatSince = OqaNetwork::now();
     if (givesWay) {
-        // Held without play past SEATGIVEWAY: the seat goes to the one asking.
-        OQA_LOG(L"The seat of %s at %s gives way to %s: not a player %.1f seconds after its ACCEPT.",
+        if (givesWay->address.getIP() == source.getIP()) seatSince = givesWay->seatSince;
+        OQA_LOG(L"The seat of %s at %s gives way to %s: held without play by its address for %.1f seconds.",
                 givesWay->name.c_str(), givesWay->address.toString().c_str(), source.toString().c_str(),
-                OqaNetwork::now() - givesWay->acceptTime);
+                OqaNetwork::now() - givesWay->seatSince);
         takeSeatBack(givesWay, OqaNetwork::now());
     }
     // A socket that joins and leaves over and over writes no more lines
@@ -330,6 +334,8 @@ void NetHost::serviceConnect(ReceivedPacket& from) {
         node->connectNonce = nonce;
     }
     node->acceptTime = OqaNetwork::now();
+    node->seatSince = seatSince;
+    if (isKeyed()) admissions.push_back({source.getIP(), node->acceptTime});
     sendAccept(node);
     if (from.logsTransportLine()) consoleLine(bServer, L"Done.");
     onConnect(node, &from);
@@ -594,33 +600,56 @@ bool NetHost::isChallengeAnswerable(const NetAddress& source) const {
            std::find(challengesAnswered.begin(), challengesAnswered.end(), source) == challengesAnswered.end();
 }
 
-Node* NetHost::longestUnplayedSeat(uint32_t ip, double* heldFor) {
+Node* NetHost::longestUnplayedSeat(uint32_t ip, bool bGivingWay) {
+    const double now = OqaNetwork::now();
     Node* oldest = nullptr;
     for (BasicLink* link = nodes.firstChild; link; link = link->next) {
         Node* node = static_cast<Node*>(link);
         if (!isLive(node) || !node->bKeyed || (ip && node->address.getIP() != ip) || hasPlayer(node)) continue;
-        if (!oldest || node->acceptTime < oldest->acceptTime) oldest = node;
+        if (bGivingWay && (now < node->seatSince + SEATGIVEWAY || now < node->acceptTime + SEATHANDOVERGRACE)) continue;
+        if (!oldest || node->seatSince < oldest->seatSince) oldest = node;
     }
-    if (oldest && heldFor) *heldFor = OqaNetwork::now() - oldest->acceptTime;
     return oldest;
 }
 
 void NetHost::takeSeatBack(Node* node, double now) {
-    // Its source waits before it gets another.
-    seatWaits.push_back({node->address, now + RETAKENSEATWAIT});
+    // Its source waits before it gets another; a second port of its address
+    // that lost a seat meanwhile makes the address wait.
+    const NetAddress source = node->address;
+    const bool bAgain = std::any_of(seatWaits.begin(), seatWaits.end(), [&](const SeatWait& wait) {
+        return !wait.bWholeAddress && wait.until > now && wait.source.getIP() == source.getIP();
+    });
+    seatWaits.push_back({source, false, now + RETAKENSEATWAIT});
+    if (bAgain) {
+        seatWaits.push_back({source, true, now + RETAKENSEATWAIT});
+        OQA_LOG(L"The address of %s waits %.0f seconds: a second of its seats taken back for not playing.",
+                source.toString().c_str(), RETAKENSEATWAIT);
+    }
     sendDisconnect(node);
     dropNode(node);
 }
 
-const wchar_t* NetHost::whySeatWithheld(const NetAddress& source, Node** givesWay) {
+const wchar_t* NetHost::whySeatWithheld(const NetAddress& source, Node** givesWay, bool* bFull) {
     *givesWay = nullptr;
+    *bFull = false;
     // The waits that are over go.
     const double now = OqaNetwork::now();
     seatWaits.erase(std::remove_if(seatWaits.begin(), seatWaits.end(),
                                    [&](const SeatWait& wait) { return wait.until <= now; }),
                     seatWaits.end());
-    for (const SeatWait& wait : seatWaits)
-        if (wait.source == source) return L"it waits after a seat taken back for not playing";
+    for (const SeatWait& wait : seatWaits) {
+        if (wait.bWholeAddress && wait.source.getIP() == source.getIP())
+            return L"its address waits after seats of two of its ports taken back for not playing";
+        if (!wait.bWholeAddress && wait.source == source) return L"it waits after a seat taken back for not playing";
+    }
+    // Joins and leaves over and over: each admission sent the whole state.
+    admissions.erase(std::remove_if(admissions.begin(), admissions.end(),
+                                    [&](const Admission& admission) { return admission.time + ADMISSIONWINDOW <= now; }),
+                     admissions.end());
+    if (std::count_if(admissions.begin(), admissions.end(),
+                      [&](const Admission& admission) { return admission.ip == source.getIP(); }) >=
+        ADMISSIONSPERADDRESS)
+        return L"its address was admitted as often as it may be in a minute";
     // The seats of the address whose peers do not play yet: the one held
     // longest gives way once past SEATGIVEWAY, so that players behind one
     // address are not kept out by a socket beside them.
@@ -629,18 +658,19 @@ const wchar_t* NetHost::whySeatWithheld(const NetAddress& source, Node** givesWa
         Node* node = static_cast<Node*>(link);
         if (isLive(node) && node->bKeyed && node->address.getIP() == source.getIP() && !hasPlayer(node)) ++unplayed;
     }
-    double heldFor = 0;
     if (unplayed >= UNPLAYEDSEATSPERADDRESS) {
-        Node* own = longestUnplayedSeat(source.getIP(), &heldFor);
-        if (heldFor < SEATGIVEWAY) return L"its address holds a seat whose peer does not play yet";
+        Node* own = longestUnplayedSeat(source.getIP(), true);
+        if (!own) return L"its address holds a seat whose peer does not play yet";
         *givesWay = own;
         return nullptr;
     }
     // No free seat: the one held longest without play gives way.
     if (getNodeCount() >= maxNodes) {
-        Node* oldest = longestUnplayedSeat(0, &heldFor);
-        if (!oldest || heldFor < SEATGIVEWAY)
+        Node* oldest = longestUnplayedSeat(0, true);
+        if (!oldest) {
+            *bFull = true;
             return L"no seat is free, and none is held without play long enough to give way";
+        }
         *givesWay = oldest;
     }
     return nullptr;

@@ -32,15 +32,23 @@
 // server, without the nonce, is ignored here, and the client's wait for the
 // server runs out as if no server had answered. A peer that is not a player (hasPlayer) within
 // Node::PLAYERDEADLINE of its ACCEPT gives its slot back, and its source
-// (address and port) then waits RETAKENSEATWAIT before it gets another; an
-// address (IP) holds at most UNPLAYEDSEATSPERADDRESS seats whose peers do not
+// (address and port) then waits RETAKENSEATWAIT before it gets another; a
+// second seat of the same address (IP) taken back within that time makes
+// the whole address wait as long, so fresh ports do not escape the wait. An
+// address holds at most UNPLAYEDSEATSPERADDRESS seats whose peers do not
 // play yet, and players behind one address get theirs one after another (a
 // withheld CONNECT is not answered: the client asks again). A seat held
 // without play gives way to a player: a CONNECT that finds its address's
 // unplayed seat, or no free seat, takes the seat of the joiner longest
-// without play once that is SEATGIVEWAY, and the joiner's source waits as
-// above; so sockets that take seats and never play, from any addresses,
-// keep a player out for seconds at most.
+// without play once its address has held it SEATGIVEWAY (the time goes with
+// the seat from port to port of one address; a seat handed to another port
+// is kept SEATHANDOVERGRACE from its own ACCEPT), and the joiner's source
+// waits as above. A CONNECT held back for want of a free seat is told
+// "Server is full." and asks again. So sockets that take seats and never
+// play, from any addresses and ports, keep a player out for seconds at most,
+// and a slow machine has SEATGIVEWAY to take in the game's state. An address
+// is admitted ADMISSIONSPERADDRESS times in ADMISSIONWINDOW at most (each
+// admission sends the complete state).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,11 +81,22 @@ public:
     // Seats of one address (IP) whose peers do not play yet, on a real socket.
     static constexpr int32_t UNPLAYEDSEATSPERADDRESS = 1;
     // Seconds a source whose seat was taken back for not playing waits
-    // before it gets another.
+    // before it gets another; its address waits as long at its second seat
+    // taken back within them.
     static constexpr double RETAKENSEATWAIT = 30.0;
-    // Seconds after its ACCEPT past which a seat held without play gives
-    // way to a CONNECT that finds no seat (a player plays well within it).
-    static constexpr double SEATGIVEWAY = 2.0;
+    // Seconds an address holds a seat without play before it gives way to a
+    // CONNECT that finds no seat: above the time a loaded two-core machine
+    // takes from the ACCEPT to its player's first controls.
+    static constexpr double SEATGIVEWAY = 6.0;
+    // Seconds from its own ACCEPT that a seat taken over by another port of
+    // its address does not give way (a player sends its controls within a
+    // few frames).
+    static constexpr double SEATHANDOVERGRACE = 1.0;
+    // Admissions of one address (IP) in ADMISSIONWINDOW seconds, on a real
+    // socket: each sends the game's complete state, so a socket that joins
+    // and leaves over and over costs its address's share at most.
+    static constexpr int32_t ADMISSIONSPERADDRESS = 20;
+    static constexpr double ADMISSIONWINDOW = 60.0;
     // Seconds between two ACCEPTs to a node not heard from yet: a repeated
     // CONNECT draws one again at most this often.
     static constexpr double ACCEPTRESENDINTERVAL = 0.25;
@@ -226,14 +245,21 @@ private:
     bool bConnectNonceDrawn = false;
     // The time of the last service; negative before the first.
     double lastServiceTime = -1.0;
-    // Server: sources whose seat was taken back for not playing, and until
-    // when they wait; each needs a peer admitted SEATGIVEWAY before, so
-    // there are few.
+    // Server: sources whose seat was taken back for not playing, or whole
+    // addresses (IP), and until when they wait; each needs a peer admitted
+    // SEATHANDOVERGRACE before, so there are few.
     struct SeatWait {
         NetAddress source;
+        bool bWholeAddress;
         double until;
     };
     std::vector<SeatWait> seatWaits;
+    // Server, real socket: the admissions of the last ADMISSIONWINDOW.
+    struct Admission {
+        uint32_t ip;
+        double time;
+    };
+    std::vector<Admission> admissions;
 
     // A connection-level datagram with its fields written by `fields`.
     template <class Fields>
@@ -263,13 +289,16 @@ private:
     // Client: a CHALLENGE from the source may be answered now.
     bool isChallengeAnswerable(const NetAddress& source) const;
     // Server, real socket: why a source that would be admitted gets no seat
-    // now (it waits, its address holds its unplayed seats, or no seat is
-    // free); NULL when it gets one, with the node whose seat gives way to it
-    // in givesWay (NULL when a seat is free).
-    const wchar_t* whySeatWithheld(const NetAddress& source, Node** givesWay);
-    // The keyed node without play admitted longest ago, of the IP (0: of
-    // any), and for how long; NULL when there is none.
-    Node* longestUnplayedSeat(uint32_t ip, double* heldFor);
-    // Server: the node's seat is taken back for not playing; its source waits.
+    // now (it or its address waits, its address was admitted
+    // ADMISSIONSPERADDRESS times, holds its unplayed seats, or no seat is
+    // free: bFull); NULL when it gets one, with the node whose
+    // seat gives way to it in givesWay (NULL when a seat is free).
+    const wchar_t* whySeatWithheld(const NetAddress& source, Node** givesWay, bool* bFull);
+    // The keyed node without play whose address has held its seat longest,
+    // of the IP (0: of any); with bGivingWay only one whose seat gives way
+    // now (SEATGIVEWAY, SEATHANDOVERGRACE). NULL when there is none.
+    Node* longestUnplayedSeat(uint32_t ip, bool bGivingWay);
+    // Server: the node's seat is taken back for not playing; its source
+    // waits, and its address too at its second within RETAKENSEATWAIT.
     void takeSeatBack(Node* node, double now);
 };

@@ -92,6 +92,9 @@ public:
     // admission (the complete state); 0 for a peer not admitted here.
     double acceptTime = 0;
     int32_t admissionSequence = 0;
+    // Server side: since when the peer's address has held the seat without
+    // play: the ACCEPT, or that of the seat of its address it took over.
+    double seatSince = 0;
     // Server side: when an ACCEPT last went, first or again.
     double acceptSentTime = 0;
     // Server side: the last sequence sent when the game ended (Server::markLastState).

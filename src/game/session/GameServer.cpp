@@ -12,6 +12,7 @@
 #include "engine/language/StringIds.h"
 #include "engine/net/GameType.h"
 #include "engine/net/Node.h"
+#include "engine/net/OqaNetwork.h"
 #include "platform/WideText.h"
 
 #include "app/Global.h"
@@ -78,6 +79,12 @@ bool GameServer::hasPlayer(Node* node) {
 bool GameServer::ownsTarget(OqaBase* target, uint32_t connectionID) {
     auto* record = dynamic_cast<PlayerInfo*>(target);
     if (!record || record->connectionID != connectionID) return false;
+    // How long a joiner takes to its first controls (a seat without play
+    // gives way after NetHost::SEATGIVEWAY).
+    if (!record->bOwnerHeard)
+        if (const Node* node = findNodeByUID(connectionID))
+            OQA_LOG(L"The player at %s plays, %.2f seconds after its ACCEPT.", node->address.toString().c_str(),
+                    OqaNetwork::now() - node->acceptTime);
     record->bOwnerHeard = true;
     return true;
 }

@@ -89,9 +89,7 @@ void openRings() {
 
 }  // namespace
 
-MyRootObject::MyRootObject() {
-    for (PerSecondAllowance& allowance : pauses) allowance = PerSecondAllowance(PAUSESPERSECOND);
-}
+MyRootObject::MyRootObject() = default;
 
 MyRootObject::~MyRootObject() {
     deleteOwned(contextOverlay, OWNED_ANYWHERE);
@@ -343,13 +341,33 @@ void MyRootObject::reportRefusals() {
     reportHeldPresence(now);
     if (const int64_t untold = systemMessageCharacters.takeDueRefusals(now))
         OQA_LOG(L"WARNING: ... and %lld more messages from the server not shown.", static_cast<long long>(untold));
-    for (int id = 0; id < MAX_PLAYERS; ++id)
-        if (const int64_t untold = pauses[id].takeDueRefusals(now))
-            OQA_LOG(L"WARNING: ignored %lld pauses of player %d past %d a second.", static_cast<long long>(untold), id,
-                    static_cast<int>(PAUSESPERSECOND));
+}
+
+void MyRootObject::sendGameCopy() {
+    // Each client stops where its own last frame left the game, up to a
+    // frame or more of the network's delay away from here: the game as it
+    // stands here goes with the pause, so that every screen, and a player
+    // who joins meanwhile, shows the same still picture. It is every
+    // object's state to every client: one a GAMECOPYINTERVAL for the game,
+    // however many players pause.
+    const double now = OqaNetwork::now();
+    if (lastGameCopyTime >= 0 && now < lastGameCopyTime + GAMECOPYINTERVAL) {
+        bGameCopyDue = true;
+        return;
+    }
+    bGameCopyDue = false;
+    lastGameCopyTime = now;
+    if (GameController* controller = gameController.get()) sendGameObjectsBelow(THEROLE, controller);
 }
 
 void MyRootObject::testPauseKeys() {
+    // A pause's copy that waited: the game is still paused.
+    if (bGameCopyDue) {
+        if (contextOverlay)
+            sendGameCopy();
+        else
+            bGameCopyDue = false;
+    }
     const OqaBase* list = playerInfoList.get();
     if (!list) return;
     for (BasicLink* link = list->firstChild; link; link = link->next) {
@@ -364,19 +382,11 @@ void MyRootObject::testPauseKeys() {
             }
         if (!bPause) continue;
         if (contextOverlay) return;
-        // A pause stops every player's game and sends all of it: a few a
-        // second at most for each player.
-        if (record->playerID >= 0 && record->playerID < MAX_PLAYERS &&
-            !pauses[record->playerID].take(OqaNetwork::now()))
-            continue;
+        // A pause stops every player's game, always.
         PauseOverlay* overlay = registerInOrder(new PauseOverlay());
         if (!overlay) return;
         SetContextOverlayRPC::send(this, overlay);
-        // Each client stops where its own last frame left the game, up to a
-        // frame or more of the network's delay away from here: the game as
-        // it stands here goes with the pause, so that every screen, and a
-        // player who joins meanwhile, shows the same still picture.
-        if (GameController* controller = gameController.get()) sendGameObjectsBelow(THEROLE, controller);
+        sendGameCopy();
         return;
     }
 }

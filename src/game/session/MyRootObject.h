@@ -84,9 +84,10 @@ public:
     void local_addSystemMessage(ReceivedPacket* from, std::wstring text, bool beep);
     static constexpr int32_t SYSTEMMESSAGESPERSECOND = 8;
     static constexpr int32_t SYSTEMMESSAGECHARACTERSPERSECOND = 1024;
-    // Pauses each player may open a second (each sends the whole game to
-    // every client); the rest are ignored and told in one line a second.
-    static constexpr int32_t PAUSESPERSECOND = 1;
+    // Seconds between two copies of the whole game to every client, which a
+    // pause sends: a pause within them pauses at once, and its copy goes when
+    // they are up if the game is still paused.
+    static constexpr double GAMECOPYINTERVAL = 1.0;
 
     // --- GameRoot ---
     PlayField* getPlayField() const override;
@@ -112,11 +113,16 @@ private:
     bool resumeSavegame(int kind);
     // The server's pause test.
     void testPauseKeys();
+    // Server: a copy of the whole game to every client, now or, within
+    // GAMECOPYINTERVAL of the last, once that is up.
+    void sendGameCopy();
     // The characters of the server's messages this client shows this second
     // (see above).
     PerSecondAllowance systemMessageCharacters{SYSTEMMESSAGECHARACTERSPERSECOND};
-    // Server: the pauses of each player ID this second.
-    PerSecondAllowance pauses[MAX_PLAYERS];
+    // Server: when the last copy of the whole game went (negative: none),
+    // and whether a pause's copy waits for GAMECOPYINTERVAL to be up.
+    double lastGameCopyTime = -1.0;
+    bool bGameCopyDue = false;
     // The counts of what the allowances refused, once a second at most.
     void reportRefusals();
 };

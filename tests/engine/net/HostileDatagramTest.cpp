@@ -59,8 +59,8 @@ struct UdpServer {
     std::unique_ptr<GameServer> server;
     double time = 0;
 
-    UdpServer() {
-        server = std::make_unique<GameServer>(L"QV5demo", L"Host", kGameType, 4, nullptr, 5.05);
+    explicit UdpServer(int32_t seats = 4) {
+        server = std::make_unique<GameServer>(L"QV5demo", L"Host", kGameType, seats, nullptr, 5.05);
         server->connection = new NetConnection(NetAddress(L"127.0.0.1", 0));
         server->bOwnsConnection = true;
         server->start();
@@ -940,10 +940,10 @@ TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
     }
 }
 
-// Three sockets that join and leave at once, over and over, 60 times a
-// second together for ten seconds: the log of the host and its client (one
-// file here) grows by less than 100 KB a minute's worth, and the client's
-// player plays on.
+// Three sockets that join and leave at once, over and over, asking 60 times
+// a second together for ten seconds: the log of the host and its client (one
+// file here) grows by less than 100 KB a minute's worth, the client's player
+// plays on, and each address is admitted 20 times at most.
 TEST(HostileDatagram, JoiningAndLeavingOverAndOverWritesABoundedLog) {
     UdpGame game;
     ASSERT_TRUE(game.frameUntil([&] { return !game.roles.client->bFirstPacket; }, 200));
@@ -956,13 +956,17 @@ TEST(HostileDatagram, JoiningAndLeavingOverAndOverWritesABoundedLog) {
     const size_t logBefore = game.net.logText().size();
     const double start = game.net.now();
     int joins = 0;
-    // Each socket that was let in leaves, and asks again with its cookie.
-    auto leaveAndAskAgain = [&](const HostilePeer& peer) {
-        peer.send(peer.leave(), server);
+    int asked = 0;
+    // Each socket that was let in leaves; every frame each asks again with its cookie.
+    auto askAgain = [&](const HostilePeer& peer) {
         peer.send(HostilePeer::connect(L"QV5demo", 5.05, L"Churn", &peer.lastCookie), server);
-        ++joins;
+        ++asked;
     };
-    for (const auto& peer : churners) leaveAndAskAgain(*peer);
+    for (const auto& peer : churners) {
+        peer->send(peer->leave(), server);
+        ++joins;
+        askAgain(*peer);
+    }
     while (game.net.now() < start + 10.0) {
         game.frame();
         for (const auto& peer : churners) {
@@ -970,12 +974,18 @@ TEST(HostileDatagram, JoiningAndLeavingOverAndOverWritesABoundedLog) {
             bool bAccepted = false;
             while (peer->receive(&datagram))
                 if (peer->takeJoinAnswer(datagram, server, L"Churn")) bAccepted = true;
-            if (bAccepted) leaveAndAskAgain(*peer);
+            if (bAccepted) {
+                peer->send(peer->leave(), server);
+                ++joins;
+            }
+            askAgain(*peer);
         }
     }
     const size_t grown = game.net.logText().size() - logBefore;
-    std::printf("[ churn    ] %d joins and leaves in 10 s: the log grew by %zu bytes\n", joins, grown);
-    EXPECT_GE(joins, 500);
+    std::printf("[ churn    ] %d asked, %d joins and leaves in 10 s: the log grew by %zu bytes\n", asked, joins,
+                grown);
+    EXPECT_GE(asked, 500);
+    EXPECT_LE(joins, 3 * 20);
     EXPECT_LT(grown, 100u * 1024u / 6u);
     EXPECT_EQ(game.roles.client->getNodeCount(), 1);
     EXPECT_TRUE(game.net.logHas("more joins and leaves (not announced)."));
@@ -1040,7 +1050,8 @@ struct JoiningPlayer {
 // Sockets that take seats, never play and ask again whenever they are
 // dropped, for two minutes: players at 127.0.0.9 try ten times (playing a
 // second once in, then leaving), and all of an attempt's players get in
-// within 10 s, unrefused, on at least 9 of the 10; players behind one
+// within 10 s, refused nothing but "Server is full." while they wait, on at
+// least 9 of the 10; players behind one
 // address all get in. Sockets on more addresses than the game has seats, one
 // of them the players' own, keep no player out: a seat held without play
 // gives way.
@@ -1089,8 +1100,10 @@ TEST(HostileDatagram, CyclingSocketsLeaveSeatsForPlayers) {
             char shown[32];
             std::snprintf(shown, sizeof shown, "%s%.1f", waits.empty() ? "" : ", ", waited);
             waits += shown;
-            const bool bRefused = std::any_of(players.begin(), players.end(),
-                                              [](const auto& p) { return !p->client.failureText.empty(); });
+            const bool bRefused = std::any_of(players.begin(), players.end(), [](const auto& p) {
+                const std::wstring& failure = p->client.failureText;
+                return !failure.empty() && failure.find(L"Server is full.") == std::wstring::npos;
+            });
             if (allIn() && waited <= kBound && !bRefused) ++inTime;
             // A second of play, then the players leave.
             const double in = game.net.now();
@@ -1106,9 +1119,9 @@ TEST(HostileDatagram, CyclingSocketsLeaveSeatsForPlayers) {
 }
 
 // A full game of sockets that hold their seats without playing: a player's
-// CONNECT is held back until the seat held longest is two seconds old, and
+// CONNECT is held back until the seat held longest is six seconds old, and
 // takes it then, within the second its client takes to ask again.
-TEST(HostileDatagram, AHeldSeatGivesWayAfterTwoSecondsNotBefore) {
+TEST(HostileDatagram, AHeldSeatGivesWayAfterSixSecondsNotBefore) {
     UdpServer game;
     std::vector<std::unique_ptr<SeatCycler>> cyclers;
     for (uint32_t ip : {0x7F000002u, 0x7F000003u, 0x7F000004u, 0x7F000005u}) {
@@ -1128,15 +1141,15 @@ TEST(HostileDatagram, AHeldSeatGivesWayAfterTwoSecondsNotBefore) {
     ASSERT_LT(game.net.now(), firstSeated + 1.0) << "the seats filled too slowly to tell";
     JoiningPlayer player(0x7F000009u, game.address());
     double in = -1;
-    while (in < 0 && game.net.now() < firstSeated + 6.0) {
+    while (in < 0 && game.net.now() < firstSeated + 10.0) {
         frame();
         player.frame(game.time);
         if (player.isIn()) in = game.net.now();
     }
     std::printf("[ seats    ] the first seat taken at %.2f s, the player in at %.2f s\n", firstSeated, in);
     ASSERT_GE(in, 0.0) << "the player did not get in";
-    EXPECT_GE(in, firstSeated + NetHost::SEATGIVEWAY - 0.1);
-    EXPECT_LE(in, firstSeated + NetHost::SEATGIVEWAY + 1.5);
+    EXPECT_GE(in, firstSeated + 6.0 - 0.1);
+    EXPECT_LE(in, firstSeated + 6.0 + 1.5);
     EXPECT_TRUE(game.net.logHas(": no seat is free, and none is held without play long enough to give way."));
     EXPECT_TRUE(game.net.logHas(" gives way to 127.0.0.9:"));
 }
@@ -1161,4 +1174,213 @@ TEST(HostileDatagram, AddressWaitsAfterASeatTakenBack) {
     EXPECT_NEAR(seated[2] - seated[1], 40.0, 0.3);
     EXPECT_TRUE(game.net.logHas("Holding back the CONNECT of " + addressText(cycler.peer.address) +
                                 ": it waits after a seat taken back for not playing."));
+}
+
+namespace {
+
+// The cookie of a CHALLENGE; false for any other datagram.
+bool challengeCookie(const Bytes& datagram, uint32_t* cookie) {
+    const Bytes head = {0xFB, 0xFC, 0xFD, 0xFE, static_cast<uint8_t>(NetHost::CHALLENGE), 0, 0, 0};
+    if (datagram.size() < 12 || !std::equal(head.begin(), head.end(), datagram.begin())) return false;
+    *cookie = uint32_t{datagram[8]} | uint32_t{datagram[9]} << 8 | uint32_t{datagram[10]} << 16 |
+              uint32_t{datagram[11]} << 24;
+    return true;
+}
+
+// Sockets of one address that pass its seat from port to port and never
+// play: each port fetches its cookie ahead; while the address holds no seat,
+// and from 2 s after its last ACCEPT, a CONNECT goes from fresh ports every
+// 5 ms (ten a frame); the seated port keeps its node alive.
+struct PortPasser {
+    static constexpr int kPorts = 24;
+    std::vector<std::unique_ptr<HostilePeer>> ports;
+    std::vector<uint32_t> cookies;
+    int seated = -1;
+    int next = 0;
+    double lastAccept = -1e9;
+    double lastSent = 0;
+    int32_t sequence = 0;
+
+    PortPasser(uint32_t ip, const NetAddress& server) {
+        const Bytes ask = HostilePeer::connect(L"QV5demo", 5.05, L"Passer");
+        for (int i = 0; i < kPorts; ++i) {
+            ports.push_back(std::make_unique<HostilePeer>(ip));
+            cookies.push_back(0);
+            ports.back()->send(ask, server);
+        }
+    }
+    bool isOpen() const {
+        return std::all_of(ports.begin(), ports.end(), [](const auto& port) { return port->isOpen(); });
+    }
+    void step(const NetAddress& server, double now) {
+        for (int i = 0; i < kPorts; ++i) {
+            Bytes datagram;
+            while (ports[i]->receive(&datagram)) {
+                uint32_t cookie = 0;
+                if (challengeCookie(datagram, &cookie)) {
+                    cookies[i] = cookie;
+                } else if (i == seated && HostilePeer::isDisconnect(datagram)) {
+                    seated = -1;
+                } else if (ports[i]->takeJoinAnswer(datagram, server, L"Passer")) {
+                    seated = i;
+                    lastAccept = now;
+                    lastSent = now;
+                    sequence = 0;
+                }
+            }
+        }
+        if (seated < 0 || now >= lastAccept + 2.0) {
+            for (int sent = 0; sent < 10; ++sent) {
+                next = (next + 1) % kPorts;
+                if (next == seated || !cookies[next]) continue;
+                ports[next]->send(HostilePeer::connect(L"QV5demo", 5.05, L"Passer", &cookies[next]), server);
+            }
+        }
+        if (seated >= 0 && now >= lastSent + 1.0) {
+            ports[seated]->send(ports[seated]->own(++sequence, 0, {}), server);
+            lastSent = now;
+        }
+    }
+};
+
+}  // namespace
+
+// Addresses that pass their seats from port to port, asking from fresh
+// ports with cookies fetched ahead: the time a seat is held without play is
+// its address's, and a second seat taken back makes the address wait, so a
+// player at 127.0.0.9 is in within 10 s on at least 9 of 10 attempts (a
+// full game tells it "Server is full." meanwhile, nothing else).
+TEST(HostileDatagram, SeatsPassedAmongPortsLeaveSeatsForPlayers) {
+    struct Case {
+        const char* name;
+        int32_t seats;
+        std::vector<uint8_t> passers;
+    };
+    const Case cases[] = {
+        {"two seats, two addresses", 2, {2, 3}},
+        {"three seats, three addresses", 3, {2, 3, 4}},
+        {"one seat, one address", 1, {2}},
+    };
+    constexpr int kAttempts = 10;
+    constexpr double kAttemptEvery = 12.0;
+    constexpr double kBound = 10.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UdpServer game(c.seats);
+        std::vector<std::unique_ptr<PortPasser>> passers;
+        for (uint8_t last : c.passers) {
+            passers.push_back(std::make_unique<PortPasser>(0x7F000000u | last, game.address()));
+            ASSERT_TRUE(passers.back()->isOpen());
+        }
+        std::unique_ptr<JoiningPlayer> player;
+        auto frame = [&] {
+            game.frame();
+            for (const auto& passer : passers) passer->step(game.address(), game.net.now());
+            if (player) player->frame(game.time);
+        };
+        // The addresses take the seats first.
+        while (game.net.now() < 3.0) frame();
+        int inTime = 0;
+        std::string waits;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            const double start = game.net.now();
+            player = std::make_unique<JoiningPlayer>(0x7F000009u, game.address());
+            while (!player->isIn() && game.net.now() < start + kAttemptEvery - 1.5) frame();
+            const double waited = game.net.now() - start;
+            char shown[32];
+            std::snprintf(shown, sizeof shown, "%s%.1f", waits.empty() ? "" : ", ", waited);
+            waits += shown;
+            const std::wstring& failure = player->client.failureText;
+            const bool bRefused = !failure.empty() && failure.find(L"Server is full.") == std::wstring::npos;
+            if (player->isIn() && waited <= kBound && !bRefused) ++inTime;
+            const double in = game.net.now();
+            while (game.net.now() < in + 1.0) frame();
+            player.reset();
+            while (game.net.now() < start + kAttemptEvery) frame();
+        }
+        std::printf("[ seats    ] %s: in within %.0f s on %d of %d attempts (s: %s)\n", c.name, kBound, inTime,
+                    kAttempts, waits.c_str());
+        EXPECT_GE(inTime, 9) << waits;
+    }
+}
+
+// A joiner slow to its first controls (a loaded machine taking in the
+// game's state) keeps the one seat of a game for 5 s against a player who
+// asks all along; that player is told "Server is full." while it waits.
+TEST(HostileDatagram, AJoinerSlowToItsFirstControlsKeepsItsSeat) {
+    struct Case {
+        const char* name;
+        // Seconds the slow joiner's program is stuck in one frame after its
+        // ACCEPT (under the 5 s of silence that drop any peer); it runs its
+        // frames, acknowledging what it gets, from then to its first
+        // controls at 5 s.
+        double stuckFor;
+    };
+    const Case cases[] = {
+        {"taking in its state frame by frame", 0.0},
+        {"stuck in one long frame first", 4.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UdpServer game(1);
+        JoiningPlayer slow(0x7F000009u, game.address());
+        while (!slow.isIn() && game.net.now() < 3.0) {
+            game.frame();
+            slow.frame(game.time);
+        }
+        ASSERT_TRUE(slow.isIn());
+        const double accepted = game.net.now();
+        JoiningPlayer other(0x7F00000Au, game.address());
+        auto frame = [&](bool bSlowPlays) {
+            game.frame();
+            if (bSlowPlays) {
+                slow.frame(game.time);
+            } else if (game.net.now() >= accepted + c.stuckFor) {
+                slow.client.tick(game.time, kFrame);
+                THEROLE = nullptr;
+            }
+            other.frame(game.time);
+        };
+        while (game.net.now() < accepted + 5.0) frame(false);
+        while (game.net.now() < accepted + 8.0) frame(true);
+        EXPECT_TRUE(slow.isIn());
+        EXPECT_EQ(slow.client.exitReason, NetRole::EXIT_NONE);
+        EXPECT_FALSE(other.isIn());
+        EXPECT_NE(other.client.failureText.find(L"Server is full."), std::wstring::npos)
+            << wideToUtf8(other.client.failureText);
+    }
+}
+
+// A socket that joins and leaves over and over from one address, asking
+// again every frame, for 70 s: it is admitted 20 times in a minute, each
+// with the game's whole state, and again once the minute is up.
+TEST(HostileDatagram, JoinsOfOneAddressAreBoundedPerMinute) {
+    UdpServer game;
+    HostilePeer churner(0x7F000002u);
+    ASSERT_TRUE(churner.isOpen());
+    const NetAddress server = game.address();
+    churner.send(HostilePeer::connect(L"QV5demo", 5.05, L"Churn"), server);
+    std::vector<double> admitted;
+    int64_t received = 0;
+    while (game.net.now() < 70.0) {
+        game.frame();
+        Bytes datagram;
+        bool bAccepted = false;
+        while (churner.receive(&datagram)) {
+            received += static_cast<int64_t>(datagram.size());
+            if (churner.takeJoinAnswer(datagram, server, L"Churn")) bAccepted = true;
+        }
+        if (bAccepted) {
+            admitted.push_back(game.net.now());
+            churner.send(churner.leave(), server);
+        }
+        if (churner.lastCookie)
+            churner.send(HostilePeer::connect(L"QV5demo", 5.05, L"Churn", &churner.lastCookie), server);
+    }
+    const auto inFirstMinute = std::count_if(admitted.begin(), admitted.end(), [](double t) { return t < 60.0; });
+    std::printf("[ churn    ] one address: %zu admissions in 70 s, %lld bytes to it\n", admitted.size(),
+                static_cast<long long>(received));
+    EXPECT_EQ(inFirstMinute, 20);
+    EXPECT_GT(admitted.size(), 20u);
+    EXPECT_LE(admitted.size(), 40u);
 }

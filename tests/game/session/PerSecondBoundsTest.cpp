@@ -1,8 +1,11 @@
-// What a player makes by hand (chat, pauses) and what a server tells its
-// clients (system messages) are bounded per second, however many datagrams
-// carry them; the rest is counted in one line a second.
+// What a player makes by hand (chat, the copies of the game its pauses
+// send) and what a server tells its clients (system messages) are bounded
+// per second, however many datagrams carry them; the rest is counted in one
+// line a second.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -13,6 +16,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/math/Vector.h"
 #include "engine/net/NetRole.h"
+#include "game/framework/GameObject.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/overlays/ContextOverlay.h"
 #include "game/session/GameClient.h"
@@ -43,9 +47,13 @@ std::set<std::string> shownLines(const std::string& text, const std::string& pie
 
 // Two seconds of frames of 0.02 s of the server's root alone: a pause
 // shown is resumed at the next frame, then `keys(frame)` sets the players'
-// keys; the pauses opened.
-int pausesOpened(GameRig& game, const std::function<void(int frame)>& keys) {
+// keys; the pauses opened, and the bytes each frame sends every client.
+struct PauseRun {
     int opened = 0;
+    std::vector<int32_t> sent;
+};
+PauseRun runPauses(GameRig& game, const std::function<void(int frame)>& keys) {
+    PauseRun run;
     constexpr int kFrames = 100;
     for (int frame = 0; frame < kFrames; ++frame) {
         game.clock.advance(GameRig::FRAME);
@@ -54,10 +62,31 @@ int pausesOpened(GameRig& game, const std::function<void(int frame)>& keys) {
         keys(frame);
         const bool bBefore = game.serverRoot()->contextOverlay.get() != nullptr;
         game.tickServerRoot(GameRig::FRAME);
-        if (!bBefore && game.serverRoot()->contextOverlay.get()) ++opened;
+        if (!bBefore && game.serverRoot()->contextOverlay.get()) ++run.opened;
+        run.sent.push_back(game.server->outPacket->usedLength());
         game.server->clearOutgoing();
     }
-    return opened;
+    return run;
+}
+
+// Game objects under the server's controller, so that a copy of the game
+// outweighs a frame's other commands.
+void addGameObjects(GameRig& game, int count) {
+    game.onServer([&] {
+        for (int i = 0; i < count; ++i) {
+            auto* object = new GameObject();
+            game.serverController()->appendChild(object);
+            game.server->registerObject(object, 0);
+        }
+    });
+    game.server->clearOutgoing();
+}
+
+// The frames that sent a copy of the whole game: more than half the bytes
+// of the largest frame (the first pause's, which carries one).
+int copiesSent(const PauseRun& run) {
+    const int32_t largest = *std::max_element(run.sent.begin(), run.sent.end());
+    return static_cast<int>(std::count_if(run.sent.begin(), run.sent.end(), [&](int32_t n) { return n > largest / 2; }));
 }
 
 // A network game of the server and one client over the emulated localhost.
@@ -163,46 +192,86 @@ TEST(PerSecondBounds, ServerMessageFloodIsBoundedOnTheClient) {
     }
 }
 
-// A player who pauses and resumes eight times a second for two seconds
-// opens one pause a second: each sends the whole game to every client.
-TEST(PerSecondBounds, PauseStormOpensOnePauseASecondPerPlayer) {
-    GameRig game(GameRig::joinByHand());
-    ASSERT_TRUE(game.join());
-    PlayerInfo* record = dynamic_cast<PlayerInfo*>(game.serverRoot()->playerInfoList->getChild(0));
-    ASSERT_NE(record, nullptr);
-    const size_t logBefore = game.readLog().size();
-    // The pause key every sixth frame, the resume in between.
-    const int opened = pausesOpened(game, [&](int frame) { record->controls.newKey = frame % 6 == 0 ? 1 : 0; });
-    const std::string log = game.readLog().substr(logBefore);
-    std::printf("[ pauses ] 17 asked in 2 s, %d opened\n", opened);
-    EXPECT_GE(opened, 2);
-    EXPECT_LE(opened, 3);
-    EXPECT_GE(countLines(log, "pauses of player 0 past 1 a second."), 1);
+// Players who pause and resume eight times a second for two seconds, one
+// alone or two in turn: every pause pauses, and the copies of the whole game
+// that pauses send every client are one a second for the game.
+TEST(PerSecondBounds, EveryPausePausesAndTheGameIsCopiedOnceASecond) {
+    struct Case {
+        const char* name;
+        bool bTwoPlayers;
+        int asked;
+    };
+    const Case cases[] = {
+        {"one player", false, 17},
+        {"two players in turn", true, 34},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRig game(c.bTwoPlayers ? GameRig::Setup{} : GameRig::joinByHand());
+        if (c.bTwoPlayers) {
+            ASSERT_NE(game.joinLateClient(), nullptr);
+        } else {
+            ASSERT_TRUE(game.join());
+        }
+        std::vector<PlayerInfo*> records;
+        for (BasicLink* link = game.serverRoot()->playerInfoList->firstChild; link; link = link->next)
+            if (auto* record = dynamic_cast<PlayerInfo*>(link)) records.push_back(record);
+        ASSERT_EQ(records.size(), c.bTwoPlayers ? 2u : 1u);
+        addGameObjects(game, 40);
+        const PauseRun run = runPauses(game, [&](int frame) {
+            // A frame's controls of each player, as they arrive: the first
+            // player's pause key every sixth frame, the second's three
+            // frames later, the resume in between.
+            ++OQA->frameCount;
+            records[0]->controls.receive(Vector(), Vector(), false, false, false, frame % 6 == 0 ? 1 : 0, 0);
+            if (c.bTwoPlayers)
+                records[1]->controls.receive(Vector(), Vector(), false, false, false, frame % 6 == 3 ? 1 : 0, 0);
+        });
+        const int copies = copiesSent(run);
+        std::printf("[ pauses ] %s: %d asked in 2 s, %d opened, %d copies of the game, the largest frame %d bytes\n",
+                    c.name, c.asked, run.opened, copies, *std::max_element(run.sent.begin(), run.sent.end()));
+        EXPECT_EQ(run.opened, c.asked);
+        EXPECT_GE(copies, 2);
+        EXPECT_LE(copies, 2);
+    }
 }
 
-// Two players who each pause and resume eight times a second for two
-// seconds, in turn: each opens one pause a second of their own, whatever the
-// other opens.
-TEST(PerSecondBounds, EachPlayersPausesAreTheirOwn) {
-    GameRig game;
-    ASSERT_NE(game.joinLateClient(), nullptr);
-    std::vector<PlayerInfo*> records;
-    for (BasicLink* link = game.serverRoot()->playerInfoList->firstChild; link; link = link->next)
-        if (auto* record = dynamic_cast<PlayerInfo*>(link)) records.push_back(record);
-    ASSERT_EQ(records.size(), 2u);
-    const size_t logBefore = game.readLog().size();
-    const int opened = pausesOpened(game, [&](int frame) {
-        // A frame's controls of each player, as they arrive: the first
-        // player's pause key every sixth frame, the second's three frames
-        // later, the resume in between.
-        ++OQA->frameCount;
-        records[0]->controls.receive(Vector(), Vector(), false, false, false, frame % 6 == 0 ? 1 : 0, 0);
-        records[1]->controls.receive(Vector(), Vector(), false, false, false, frame % 6 == 3 ? 1 : 0, 0);
-    });
-    const std::string log = game.readLog().substr(logBefore);
-    std::printf("[ pauses ] two players, 34 asked in 2 s, %d opened\n", opened);
-    EXPECT_GE(opened, 4);
-    EXPECT_LE(opened, 6);
-    EXPECT_GE(countLines(log, "pauses of player 0 past 1 a second."), 1);
-    EXPECT_GE(countLines(log, "pauses of player 1 past 1 a second."), 1);
+// A pause within a second of the game's last copy pauses at once; its copy
+// goes when the second is up, if the game is still paused, and not after a
+// resume.
+TEST(PerSecondBounds, APauseWithinASecondOfACopyGetsItsCopyWhenTheSecondIsUp) {
+    struct Case {
+        const char* name;
+        bool bResumedBefore;
+        int copies;
+    };
+    const Case cases[] = {
+        {"still paused", false, 2},
+        {"resumed before the second is up", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRig game(GameRig::joinByHand());
+        ASSERT_TRUE(game.join());
+        PlayerInfo* record = dynamic_cast<PlayerInfo*>(game.serverRoot()->playerInfoList->getChild(0));
+        ASSERT_NE(record, nullptr);
+        addGameObjects(game, 40);
+        PauseRun run;
+        bool bPausedAgain = false;
+        // Frames of 0.02 s: a pause at 0, its resume at 0.1 s, a pause at
+        // 0.2 s, resumed at 0.6 s or held to the end (2 s).
+        for (int frame = 0; frame < 100; ++frame) {
+            game.clock.advance(GameRig::FRAME);
+            ContextOverlay* shown = game.serverRoot()->contextOverlay.get();
+            if (shown && (frame == 5 || (c.bResumedBefore && frame == 30)))
+                game.onServer([&] { game.serverRoot()->finishOverlay(shown->objectUID); });
+            record->controls.newKey = frame == 0 || frame == 10 ? 1 : 0;
+            game.tickServerRoot(GameRig::FRAME);
+            if (frame == 10) bPausedAgain = game.serverRoot()->contextOverlay.get() != nullptr;
+            run.sent.push_back(game.server->outPacket->usedLength());
+            game.server->clearOutgoing();
+        }
+        EXPECT_TRUE(bPausedAgain);
+        EXPECT_EQ(copiesSent(run), c.copies);
+    }
 }
