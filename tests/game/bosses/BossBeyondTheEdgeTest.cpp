@@ -1,0 +1,119 @@
+// The battleship's fights in their campaign waves, fought as a player
+// would: the ship at the far edge of the play field, level with the ship's
+// middle, holding fire with the starting gun or the laser. During the
+// sweep that runs 256 units beyond the battleship's edge, its hit points
+// must fall: its collision circle reaches into the field there.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/gfx/MathConstants.h"
+#include "game/bosses/BossHenterpriseA.h"
+#include "game/bosses/BossHenterpriseB.h"
+#include "game/bosses/BossHenterpriseC.h"
+#include "game/controller/GameController.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/PlayerObjectRPCs.h"
+#include "game/session/MyRootObject.h"
+#include "game/vocabulary/ControllerState.h"
+#include "game/vocabulary/WeaponType.h"
+#include "game/weapons/Weapon.h"
+#include "support/WaveHarness.h"
+
+namespace {
+
+PlayerInfo* firstPlayer(MyRootObject* root) {
+    OqaBase* list = root ? root->playerInfoList.get() : nullptr;
+    return list ? dynamic_cast<PlayerInfo*>(static_cast<OqaBase*>(list->firstChild)) : nullptr;
+}
+
+BossHenterprise* fightIn(GameController* gc) {
+    for (BasicLink* l = gc->getLayer(LAYER_ENEMIES)->firstChild; l; l = l->next)
+        if (auto* b = dynamic_cast<BossHenterprise*>(static_cast<OqaBase*>(l)); b && !b->bDestroyRequested) return b;
+    return nullptr;
+}
+
+struct Row {
+    const char* fight;
+    int32_t waveIndex;
+    // The state of the sweep beyond the edge.
+    int32_t sweepState;
+    int32_t weaponType;
+    int32_t weaponLevel;
+    // Where the ship stands between the middle of the field (0) and its far
+    // edge (1): the laser reaches as far as the field is high, less than it
+    // is wide.
+    float depth;
+};
+
+// The hit points as the sweep began and as it ended (-1: no sweep seen).
+struct Sweep {
+    int32_t atStart = -1;
+    int32_t atEnd = -1;
+};
+
+// Plays the wave until the fight's first sweep ended, the ship at the far
+// edge under the battleship firing all along.
+Sweep fightTheFirstSweep(const Row& row) {
+    WaveHarness wave(row.waveIndex);
+    Sweep seen;
+    if (!wave.build()) return seen;
+    GameController* gc = wave.serverController();
+    PlayerInfo* owner = firstPlayer(wave.clientRoot());
+    PlayerInfo* record = firstPlayer(wave.serverRoot());
+    if (!owner || !record || !record->pPlayerObject) return seen;
+    wave.onServer([&] { PlayerObjectInstallWeaponRPC::send(record->pPlayerObject.get(), row.weaponType, row.weaponLevel); });
+    bool bInSweep = false;
+    for (int frame = 0; frame < 6000; ++frame) {
+        WaveHarness::shelterShips(gc);
+        BossHenterprise* boss = fightIn(gc);
+        if (!boss) break;
+        // Level with the battleship's middle, towards the edge the scrolling
+        // points away from.
+        const float* ships = gc->getShipRect();
+        const float a = gc->getScrollTargetAngle();
+        Vector at(std::cos(a) >= 0.5f ? ships[0] * row.depth : std::cos(a) <= -0.5f ? ships[2] * row.depth : boss->position.x,
+                  std::sin(a) >= 0.5f ? ships[3] * row.depth : std::sin(a) <= -0.5f ? ships[1] * row.depth : boss->position.y,
+                  0.0f);
+        owner->controls.ownerTarget = at;
+        record->controls.target = at;
+        owner->controls.bFireLatch = true;
+        // Constant fire: the guns never overheat.
+        for (PlayerInfo* p : {owner, record})
+            if (PlayerObject* ship = p->pPlayerObject.get()) {
+                ship->heatReserve = PlayerObject::HEAT_SCALE;
+                ship->bOverheated = 0;
+            }
+        wave.step();
+        const bool bNow = boss->state == row.sweepState;
+        if (bNow && !bInSweep) seen.atStart = boss->hitPoints;
+        if (!bNow && bInSweep) {
+            seen.atEnd = boss->hitPoints;
+            break;
+        }
+        bInSweep = bNow;
+    }
+    return seen;
+}
+
+}  // namespace
+
+TEST(BossBeyondTheEdge, TheSweepBeyondTheEdgeTakesShots) {
+    const Row rows[] = {
+        {"first fight, starting gun", 9, BossHenterpriseA::STATE_SWEEP, WEAPON_HYPERGUN, 0, 1.0f},
+        {"first fight, laser", 9, BossHenterpriseA::STATE_SWEEP, WEAPON_LASER, 0, 1.0f},
+        {"second fight, starting gun", 69, BossHenterpriseB::STATE_SWEEP, WEAPON_HYPERGUN, 0, 1.0f},
+        {"second fight, laser", 69, BossHenterpriseB::STATE_SWEEP, WEAPON_LASER, 0, 0.0f},
+        {"final fight, starting gun", 119, BossHenterpriseC::STATE_SWEEP, WEAPON_HYPERGUN, 0, 1.0f},
+        {"final fight, laser", 119, BossHenterpriseC::STATE_SWEEP, WEAPON_LASER, 0, 1.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fight);
+        const Sweep s = fightTheFirstSweep(row);
+        ASSERT_GT(s.atStart, 0);
+        ASSERT_GE(s.atEnd, 0);
+        EXPECT_LT(s.atEnd, s.atStart);
+    }
+}
