@@ -1,8 +1,10 @@
-// The battleship's fights in their campaign waves, fought as a player
-// would: the ship at the far edge of the play field, level with the ship's
-// middle, holding fire with the starting gun or the laser. During the
-// sweep that runs 256 units beyond the battleship's edge, its hit points
-// must fall: its collision circle reaches into the field there.
+// Bosses beyond an edge of the play field, fought as a player would, the
+// ship holding fire with the starting gun or the laser: the battleship in
+// its campaign waves from the far edge, level with its middle (during the
+// sweep that runs 256 units beyond its edge its hit points must fall: its
+// collision circle reaches into the field there), and the level bosses that
+// pass beyond an edge from the bottom edge under them (while their middle
+// lies beyond the edge and a circle of theirs shows, they take hits).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,9 @@
 #include "engine/gfx/MathConstants.h"
 #include "game/bosses/BossHenterpriseA.h"
 #include "game/bosses/BossHenterpriseB.h"
+#include "game/bosses/BossCaveA.h"
 #include "game/bosses/BossHenterpriseC.h"
+#include "game/bosses/BossJellyfishA.h"
 #include "game/controller/GameController.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
@@ -20,6 +24,7 @@
 #include "game/vocabulary/ControllerState.h"
 #include "game/vocabulary/WeaponType.h"
 #include "game/weapons/Weapon.h"
+#include "support/BossTestWave.h"
 #include "support/WaveHarness.h"
 
 namespace {
@@ -54,6 +59,19 @@ struct Sweep {
     int32_t atEnd = -1;
 };
 
+// The first player's ship on the server, its owner's record on the client:
+// the owner steers to the point and holds fire; the guns never overheat.
+void holdFireAt(PlayerInfo* owner, PlayerInfo* record, const Vector& at) {
+    owner->controls.ownerTarget = at;
+    record->controls.target = at;
+    owner->controls.bFireLatch = true;
+    for (PlayerInfo* p : {owner, record})
+        if (PlayerObject* ship = p->pPlayerObject.get()) {
+            ship->heatReserve = PlayerObject::HEAT_SCALE;
+            ship->bOverheated = 0;
+        }
+}
+
 // Plays the wave until the fight's first sweep ended, the ship at the far
 // edge under the battleship firing all along.
 Sweep fightTheFirstSweep(const Row& row) {
@@ -77,15 +95,7 @@ Sweep fightTheFirstSweep(const Row& row) {
         Vector at(std::cos(a) >= 0.5f ? ships[0] * row.depth : std::cos(a) <= -0.5f ? ships[2] * row.depth : boss->position.x,
                   std::sin(a) >= 0.5f ? ships[3] * row.depth : std::sin(a) <= -0.5f ? ships[1] * row.depth : boss->position.y,
                   0.0f);
-        owner->controls.ownerTarget = at;
-        record->controls.target = at;
-        owner->controls.bFireLatch = true;
-        // Constant fire: the guns never overheat.
-        for (PlayerInfo* p : {owner, record})
-            if (PlayerObject* ship = p->pPlayerObject.get()) {
-                ship->heatReserve = PlayerObject::HEAT_SCALE;
-                ship->bOverheated = 0;
-            }
+        holdFireAt(owner, record, at);
         wave.step();
         const bool bNow = boss->state == row.sweepState;
         if (bNow && !bInSweep) seen.atStart = boss->hitPoints;
@@ -96,6 +106,41 @@ Sweep fightTheFirstSweep(const Row& row) {
         bInSweep = bNow;
     }
     return seen;
+}
+
+struct LevelRow {
+    const char* boss;
+    RuntimeClass* bossClass;
+    BossTestWave::SendConstruct send;
+    int frames;
+};
+
+// What the boss took in the frames in which its middle lay beyond the visible
+// field, the ship at the bottom edge under it firing all along (-1: the
+// fight did not start).
+int32_t damageBeyondTheEdge(const LevelRow& row, int32_t weaponType) {
+    BossTestWave::Use use(row.bossClass, row.send, 1.0f);
+    WaveHarness wave(9);
+    if (!wave.build()) return -1;
+    GameController* gc = wave.serverController();
+    auto* boss = dynamic_cast<Enemy*>(BossTestWave::lastServerBoss);
+    PlayerInfo* owner = firstPlayer(wave.clientRoot());
+    PlayerInfo* record = firstPlayer(wave.serverRoot());
+    if (!boss || !owner || !record || !record->pPlayerObject) return -1;
+    wave.onServer([&] { PlayerObjectInstallWeaponRPC::send(record->pPlayerObject.get(), weaponType, 0); });
+    const int32_t uid = boss->objectUID;
+    int32_t taken = 0;
+    for (int frame = 0; frame < row.frames && wave.server->lookupObject(uid) == boss; ++frame) {
+        WaveHarness::shelterShips(gc);
+        holdFireAt(owner, record, Vector(boss->position.x, gc->getShipRect()[3], 0.0f));
+        const float* v = gc->getVisibleRect();
+        const bool bBeyond = boss->position.x < v[0] || boss->position.x > v[2] || boss->position.y > v[1] ||
+                             boss->position.y < v[3];
+        const int32_t before = boss->hitPoints;
+        wave.step();
+        if (bBeyond && wave.server->lookupObject(uid) == boss) taken += before - boss->hitPoints;
+    }
+    return taken;
 }
 
 }  // namespace
@@ -116,4 +161,20 @@ TEST(BossBeyondTheEdge, TheSweepBeyondTheEdgeTakesShots) {
         ASSERT_GE(s.atEnd, 0);
         EXPECT_LT(s.atEnd, s.atStart);
     }
+}
+
+// The cave boss comes in from beyond the left edge; the jellyfish rises from
+// below, leaves through the top and crosses from beyond the right edge.
+// (The Henperor's only time beyond an edge is its rise from below the ships,
+// behind their line of fire.)
+TEST(BossBeyondTheEdge, LevelBossesTakeHitsWhileBeyondAnEdge) {
+    const LevelRow rows[] = {
+        {"cave boss", &BossCaveA::classRecord, &BossTestWave::sendCaveConstruct, 300},
+        {"jellyfish", &BossJellyfishA::classRecord, &BossTestWave::sendJellyfishConstruct, 1800},
+    };
+    for (const LevelRow& row : rows)
+        for (int32_t weapon : {WEAPON_HYPERGUN, WEAPON_LASER}) {
+            SCOPED_TRACE(testing::Message() << row.boss << ", weapon " << weapon);
+            EXPECT_GT(damageBeyondTheEdge(row, weapon), 0);
+        }
 }
