@@ -8,22 +8,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
+#include <cstdint>
 
-#include "engine/gfx/MathConstants.h"
+#include "engine/core/math/Vector.h"
+#include "engine/net/NetRole.h"
+#include "game/bosses/BossCaveA.h"
 #include "game/bosses/BossHenterpriseA.h"
 #include "game/bosses/BossHenterpriseB.h"
-#include "game/bosses/BossCaveA.h"
 #include "game/bosses/BossHenterpriseC.h"
 #include "game/bosses/BossJellyfishA.h"
 #include "game/controller/GameController.h"
+#include "game/enemies/Enemy.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/session/MyRootObject.h"
-#include "game/vocabulary/ControllerState.h"
+#include "game/vocabulary/PlayLayer.h"
 #include "game/vocabulary/WeaponType.h"
-#include "game/weapons/Weapon.h"
 #include "support/BossTestWave.h"
 #include "support/WaveHarness.h"
 
@@ -82,7 +83,8 @@ Sweep fightTheFirstSweep(const Row& row) {
     PlayerInfo* owner = firstPlayer(wave.clientRoot());
     PlayerInfo* record = firstPlayer(wave.serverRoot());
     if (!owner || !record || !record->pPlayerObject) return seen;
-    wave.onServer([&] { PlayerObjectInstallWeaponRPC::send(record->pPlayerObject.get(), row.weaponType, row.weaponLevel); });
+    wave.onServer(
+        [&] { PlayerObjectInstallWeaponRPC::send(record->pPlayerObject.get(), row.weaponType, row.weaponLevel); });
     bool bInSweep = false;
     for (int frame = 0; frame < 6000; ++frame) {
         WaveHarness::shelterShips(gc);
@@ -92,8 +94,12 @@ Sweep fightTheFirstSweep(const Row& row) {
         // points away from.
         const float* ships = gc->getShipRect();
         const float a = gc->getScrollTargetAngle();
-        Vector at(std::cos(a) >= 0.5f ? ships[0] * row.depth : std::cos(a) <= -0.5f ? ships[2] * row.depth : boss->position.x,
-                  std::sin(a) >= 0.5f ? ships[3] * row.depth : std::sin(a) <= -0.5f ? ships[1] * row.depth : boss->position.y,
+        Vector at(std::cos(a) >= 0.5f    ? ships[0] * row.depth
+                  : std::cos(a) <= -0.5f ? ships[2] * row.depth
+                                         : boss->position.x,
+                  std::sin(a) >= 0.5f    ? ships[3] * row.depth
+                  : std::sin(a) <= -0.5f ? ships[1] * row.depth
+                                         : boss->position.y,
                   0.0f);
         holdFireAt(owner, record, at);
         wave.step();
@@ -134,8 +140,8 @@ int32_t damageBeyondTheEdge(const LevelRow& row, int32_t weaponType) {
         WaveHarness::shelterShips(gc);
         holdFireAt(owner, record, Vector(boss->position.x, gc->getShipRect()[3], 0.0f));
         const float* v = gc->getVisibleRect();
-        const bool bBeyond = boss->position.x < v[0] || boss->position.x > v[2] || boss->position.y > v[1] ||
-                             boss->position.y < v[3];
+        const bool bBeyond =
+            boss->position.x < v[0] || boss->position.x > v[2] || boss->position.y > v[1] || boss->position.y < v[3];
         const int32_t before = boss->hitPoints;
         wave.step();
         if (bBeyond && wave.server->lookupObject(uid) == boss) taken += before - boss->hitPoints;
