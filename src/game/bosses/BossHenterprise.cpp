@@ -63,6 +63,7 @@
 #include "game/projectiles/BulletEnergyBall.h"
 #include "game/projectiles/BulletTaperPink.h"
 #include "game/projectiles/Egg5.h"
+#include "game/vocabulary/Campaign.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BossHenterprise, 0x14a3da20u, OQA_PARENT(EnemyGroupDamageStage),
@@ -153,8 +154,10 @@ void BossHenterprise::shake(float strength, float seconds) {
 }
 
 float BossHenterprise::zoomNow() {
+    // The planet's zoom, not the camera's: at the boss waves' 2.0 the hull's
+    // circle would stay beyond the edge through every sweep.
     PlayField* field = PlayField::getCurrent();
-    return field ? field->getZoom() : 1.0f;
+    return field && !field->getSceneryLevel() ? OPEN_SPACE_ZOOM : 1.0f;
 }
 
 OqaBase* BossHenterprise::eitherEffectsLayer() {

@@ -208,7 +208,8 @@ protected:
     // The named sound at the point, pitch offsets from .. to.
     static void playNamed(const wchar_t* name, const Vector& at, float from, float to);
     static void shake(float strength, float seconds);
-    // The controller's zoom now (1 without a game).
+    // The zoom the ship is built to: 3 on an open-space planet, 1 on a
+    // planet with a scenery level or without a game.
     static float zoomNow();
     // The effects layer or the lower one, even odds from the program's generator.
     static OqaBase* eitherEffectsLayer();

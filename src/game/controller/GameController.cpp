@@ -32,6 +32,7 @@
 #include "game/player/PlayerObject.h"
 #include "game/scenery/ContextBackground.h"
 #include "game/scenery/ContextBackgroundRPCs.h"
+#include "game/vocabulary/Campaign.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/vocabulary/Tally.h"
 #include "game/waves/CampaignTable.h"
@@ -178,7 +179,7 @@ void GameController::local_construct() {
     setWave(chapter * 10 - 10);
     if (planetData.getSceneryType(std::min<int32_t>(planet, PlanetData::NUM_PLANETS - 1)) ==
         PlanetData::SCENERY_OPENSPACE)
-        view.setZoomNow(3.0f);
+        view.setZoomNow(OPEN_SPACE_ZOOM);
 
     // The contexts, in drawing order; registered here, so that the checks
     // name this function.

@@ -208,12 +208,13 @@ TEST(BossHenterpriseFight, TimelineOnTheGameClock) {
         if (std::fabs(t - 6.5) < TICK / 2.0) {
             auto arcs = inLayer<BulletElectricityArcBeam1>(f.wave.server, LAYER_ENEMY_BULLETS);
             ASSERT_EQ(arcs.size(), 1u);
-            EXPECT_FLOAT_EQ(arcs[0]->position.y, 100.0f);
+            // The muzzle 190 units before the origin, at the open-space zoom 3.
+            EXPECT_FLOAT_EQ(arcs[0]->position.y, -90.0f);
             EXPECT_DOUBLE_EQ(arcs[0]->lifeRate, 0.25);
             EXPECT_DOUBLE_EQ(arcs[0]->fadeFraction, 0.05);
             bool bFlash = false;
             for (FadingFlash* flash : inLayer<FadingFlash>(f.wave.client, LAYER_EFFECTS_FRONT))
-                bFlash = bFlash || flash->startScale == 12.0f;
+                bFlash = bFlash || flash->startScale == 18.0f;
             EXPECT_TRUE(bFlash);
         }
         if (f.server->state == BossHenterpriseA::STATE_SWEEP) bSwept = true;
@@ -234,7 +235,7 @@ TEST(BossHenterpriseFight, TimelineOnTheGameClock) {
                                           {11.75, taper, 2},
                                           {12.75, feather, 20}}));
     std::sort(taperX.begin(), taperX.end());
-    EXPECT_EQ(taperX, (std::vector<float>{-624.0f, -526.0f, -428.0f, -330.0f, 330.0f, 428.0f, 526.0f, 624.0f}));
+    EXPECT_EQ(taperX, (std::vector<float>{-936.0f, -789.0f, -642.0f, -495.0f, 495.0f, 642.0f, 789.0f, 936.0f}));
     // Egg pairs every 0.25 s from 17.75 s while the sweep lasts.
     std::vector<double> eggs, chicks, feathers;
     for (const Made& m : made) {
@@ -500,7 +501,8 @@ TEST(BossHenterpriseFightNet, HostileHostOnAClient) {
     EXPECT_EQ(f.wave.client->exitReason, 0);
 }
 
-// The campaign's wave 10 builds the fight to the villain's music at zoom 2.
+// The campaign's wave 10 builds the fight to the villain's music at zoom 2,
+// the ship at the open-space zoom 3.
 TEST(BossHenterpriseFightNet, CampaignWaveTenBuildsTheFight) {
     WaveHarness wave(9);
     ASSERT_TRUE(wave.build());
@@ -515,7 +517,7 @@ TEST(BossHenterpriseFightNet, CampaignWaveTenBuildsTheFight) {
     }
     auto fights = inLayer<BossHenterpriseA>(wave.client, LAYER_ENEMIES);
     ASSERT_EQ(fights.size(), 1u);
-    EXPECT_FLOAT_EQ(fights[0]->scale.x, 2.0f);
+    EXPECT_FLOAT_EQ(fights[0]->scale.x, 3.0f);
     // It entered from 550 units above the top edge.
     NavCommand* start = fights[0]->navigator->previousCommand.get();
     ASSERT_NE(start, nullptr);

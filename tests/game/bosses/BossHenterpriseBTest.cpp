@@ -121,7 +121,8 @@ TEST(BossHenterpriseSecondFight, LeftEdgeDropsCrossingAndWreck) {
         EXPECT_EQ(b->faceSignX, -1);
         EXPECT_EQ(b->faceSignY, 0);
         EXPECT_FLOAT_EQ(b->angleOffset, HALF_PI);
-        EXPECT_FLOAT_EQ(b->scale.x, 2.0f);
+        // The open-space zoom, whatever the camera's.
+        EXPECT_FLOAT_EQ(b->scale.x, 3.0f);
         NavCommand* start = b->navigator->previousCommand.get();
         ASSERT_NE(start, nullptr);
         EXPECT_FLOAT_EQ(start->targetPosition.x, -1350.0f);

@@ -78,9 +78,10 @@ TEST(BossHenterpriseFrame, ArcBeamsAndSweep) {
     BossHenterpriseA* ship = fight.ship;
     auto stepTo = [&](double seconds) { fight.stepTo(seconds); };
 
-    // The arc, 2 s after it was fired: the ship and its backdrop fill the
+    // The arc, 3.5 s after it was fired (its flash at the charge point, six
+    // times the zoom 3, has nearly faded): the ship and its backdrop fill the
     // top of the screen, the blue arc reaches down from the bow.
-    stepTo(8.0);
+    stepTo(9.5);
     ASSERT_EQ(countIn<BulletElectricityArcBeam1>(gc, LAYER_ENEMY_BULLETS), 1);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("henterprise-arc.png")));

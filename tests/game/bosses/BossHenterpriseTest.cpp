@@ -54,9 +54,12 @@ std::string nameOf(const RuntimeClass& cls) { return wideToUtf8(cls.name); }
 void sendHenterpriseConstruct(OqaBase* boss) { BossHenterpriseConstructRPC::send(static_cast<BossHenterprise*>(boss)); }
 
 // The boss test wave with a bare body, built on both peers, the ship held at
-// the middle of the top edge (0, 480) with its bow down.
+// the middle of the top edge (0, 480) with its bow down; the camera at the
+// wave's zoom 2 unless a test asks for another.
 struct HenterpriseWave {
-    BossTestWave::Use use{&BossHenterprise::classRecord, &sendHenterpriseConstruct};
+    explicit HenterpriseWave(float cameraZoom = 2.0f)
+        : use(&BossHenterprise::classRecord, &sendHenterpriseConstruct, cameraZoom) {}
+    BossTestWave::Use use;
     WaveHarness wave{9};
     BossHenterprise* server = nullptr;
     BossHenterprise* client = nullptr;
@@ -109,6 +112,7 @@ struct HenterpriseWave {
 
 }  // namespace
 
+// The camera at the wave's zoom 2, the ship at the open-space zoom 3.
 TEST(BossHenterprise, BuildsBodyBackdropAndCircleAtTheWavesZoom) {
     HenterpriseWave h;
     ASSERT_TRUE(h.start());
@@ -116,7 +120,7 @@ TEST(BossHenterprise, BuildsBodyBackdropAndCircleAtTheWavesZoom) {
     EXPECT_EQ(h.wave.countsAfterBuild[nameOf(BossHenterprise::classRecord)], 1);
     EXPECT_FLOAT_EQ(h.wave.serverController()->getView().getZoom(), 2.0f);
     for (BossHenterprise* b : {h.server, h.client}) {
-        EXPECT_FLOAT_EQ(b->scale.x, 2.0f);
+        EXPECT_FLOAT_EQ(b->scale.x, 3.0f);
         EXPECT_TRUE(b->bBlocksWaveEnd);
         EXPECT_TRUE(b->bCountedInStatistics);
         EXPECT_FALSE(b->bDieWhenEmpty);
@@ -187,11 +191,13 @@ TEST(BossHenterpriseAttacks, EachMakesItsObjectsOnBothPeers) {
     EXPECT_EQ(minions, 28);
 }
 
-// Eggs cycle the mounts 0, 1, 2, 3, 0 on both sides (x = 2 x mount x);
+// Eggs cycle the mounts 0, 1, 2, 3, 0 on both sides (x = 3 x mount x);
 // a tapered pair with the counter at 0 takes mount 3; a negative counter
 // from a peer wraps to a mount too.
+// The camera at the open-space zoom too, so that the outer mounts (x = 936)
+// lie in view and their eggs stay.
 TEST(BossHenterpriseAttacks, CounterPicksTheMounts) {
-    HenterpriseWave h;
+    HenterpriseWave h(3.0f);
     ASSERT_TRUE(h.start());
     h.placeAtTop();
     auto newest = [&](auto tag, NetRole* role) {
@@ -203,8 +209,8 @@ TEST(BossHenterpriseAttacks, CounterPicksTheMounts) {
     };
     Counts s, c;
     h.attack(8, &s, &c);
-    EXPECT_EQ(newest(static_cast<BulletTaperPink*>(nullptr), h.wave.client), (std::vector<float>{-624.0f, 624.0f}));
-    const float expected[] = {330.0f, 428.0f, 526.0f, 624.0f, 330.0f};
+    EXPECT_EQ(newest(static_cast<BulletTaperPink*>(nullptr), h.wave.client), (std::vector<float>{-936.0f, 936.0f}));
+    const float expected[] = {495.0f, 642.0f, 789.0f, 936.0f, 495.0f};
     for (float x : expected) {
         h.attack(3, &s, &c);
         EXPECT_EQ(newest(static_cast<Egg5*>(nullptr), h.wave.server), (std::vector<float>{-x, x}));
@@ -214,7 +220,7 @@ TEST(BossHenterpriseAttacks, CounterPicksTheMounts) {
     EXPECT_EQ(h.client->attackCounter, 5);
     for (BossHenterprise* b : {h.server, h.client}) b->attackCounter = -5;
     h.attack(3, &s, &c);
-    EXPECT_EQ(newest(static_cast<Egg5*>(nullptr), h.wave.client), (std::vector<float>{-624.0f, 624.0f}));
+    EXPECT_EQ(newest(static_cast<Egg5*>(nullptr), h.wave.client), (std::vector<float>{-936.0f, 936.0f}));
     EXPECT_TRUE(h.wave.inLockStep(false, false));
 }
 
@@ -377,11 +383,11 @@ TEST(BossHenterpriseAttacks, BeamWarningsShowOnClientsOnly) {
             // The client has ticked them once since.
             EXPECT_NEAR(strip->delay, kind == 7 ? stagger[i % 4] : 0.0, GameRig::FRAME + 1e-9) << i;
             EXPECT_NEAR(strip->lifetime, kind == 7 ? 1.0 : 2.0, GameRig::FRAME + 1e-9) << i;
-            EXPECT_FLOAT_EQ(strip->scale.x, 2.0f);
+            EXPECT_FLOAT_EQ(strip->scale.x, 3.0f);
             EXPECT_NEAR(strip->rotation.z, -HALF_PI, 1e-6f);
         }
-        EXPECT_FLOAT_EQ(strips[before]->position.x, -330.0f);
-        EXPECT_FLOAT_EQ(strips[before + 7]->position.x, 624.0f);
+        EXPECT_FLOAT_EQ(strips[before]->position.x, -495.0f);
+        EXPECT_FLOAT_EQ(strips[before + 7]->position.x, 936.0f);
     }
 }
 
@@ -417,13 +423,13 @@ TEST(BossHenterprise, StageEffectsAlongTheRim) {
     h.placeAtTop();
     struct Case {
         int32_t signX, signY;
-        // The outermost sparks' x, the ship at (0, 480) with its bow down, scale 2.
+        // The outermost sparks' x, the ship at (0, 480) with its bow down, scale 3.
         float firstX, lastX, firstY;
     };
-    // x = 2 x 700 cos(3 pi / 2 -+ a), y = 480 + 2 (600 + 700 sin(3 pi / 2 - a)).
+    // x = 3 x 700 cos(3 pi / 2 -+ a), y = 480 + 3 (600 + 700 sin(3 pi / 2 - a)).
     const Case cases[] = {
-        {0, 1, -731.4980f, 731.4980f, 486.3038f},
-        {1, 0, -432.6238f, 432.6238f, 348.5209f},
+        {0, 1, -1097.2470f, 1097.2470f, 489.4557f},
+        {1, 0, -648.9357f, 648.9357f, 282.7813f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.signX);
