@@ -95,9 +95,12 @@ public:
     // Commands one sender's payloads may carry a second of role time: a
     // payload past it is malformed. Each command is work for this peer
     // whatever its few bytes say (a call's handler, a spawn, a state), and a
-    // payload may be put back together from 8 MB. Three times the game's
-    // own busiest second: 2,679, in the campaign.
-    static constexpr int32_t COMMANDSPERSECOND = 8000;
+    // payload may be put back together from 8 MB. The game's own busiest
+    // second in play carries 2,679 (the campaign), but every enemy of the
+    // largest wave (some 2,900 objects) ended within one second carries
+    // more than 8,000: the bound stays above that, and the time a peer's
+    // payloads take is metered besides (SERVICESHARE).
+    static constexpr int32_t COMMANDSPERSECOND = 10000;
     // Objects one payload of a sender may make, gone or not, and one
     // sender's payloads in a second of role time (or twice the object cap,
     // when that is lower): past either the payload is malformed. Twice the

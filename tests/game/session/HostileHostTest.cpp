@@ -240,10 +240,10 @@ TEST(HostileHost, ScenerySwapsEndTheGameAfterTwoLevels) {
 
 // Each command of a payload is work for the client, whatever its few bytes
 // say, and a payload may be put back together from megabytes: a host's
-// payloads carry at most 8,000 commands a second of game time, three times
-// the game's busiest second (in the campaign). Past that the client leaves
-// the game; the same commands spread over more than a second are taken.
-TEST(HostileHost, CommandsPastEightThousandASecondEndTheGame) {
+// payloads carry at most 10,000 commands a second of game time, five times
+// the game's busiest second (a join). Past that the client leaves the game;
+// the same commands spread over more than a second are taken.
+TEST(HostileHost, CommandsPastTenThousandASecondEndTheGame) {
     struct Case {
         const char* name;
         int payloads;
@@ -253,8 +253,8 @@ TEST(HostileHost, CommandsPastEightThousandASecondEndTheGame) {
         bool bLeaves;
     };
     const Case cases[] = {
-        {"7,999 in one payload", 1, 7999, 0, false},
-        {"8,001 in one payload", 1, 8001, 0, true},
+        {"9,999 in one payload", 1, 9999, 0, false},
+        {"10,001 in one payload", 1, 10001, 0, true},
         {"ten payloads of 1,250 in one frame", 10, 1250, 0, true},
         {"ten payloads of 1,250, one each 0.2 s", 10, 1250, 10, false},
     };
@@ -277,7 +277,7 @@ TEST(HostileHost, CommandsPastEightThousandASecondEndTheGame) {
             rig.step(c.framesBetween);
         }
         const std::string log = rig.readLog();
-        const bool bSaid = log.find("Leaving the game: malformed packet from the server (More than 8000 commands "
+        const bool bSaid = log.find("Leaving the game: malformed packet from the server (More than 10000 commands "
                                     "in a second.).") != std::string::npos;
         EXPECT_EQ(bSaid, c.bLeaves) << log;
         EXPECT_EQ(rig.client->exitReason, c.bLeaves ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
