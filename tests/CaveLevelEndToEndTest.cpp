@@ -51,12 +51,19 @@ constexpr double CAVE_STILL_SHARE = 0.85;
 // The camera's rest at the end of the first section, on the program's clock.
 constexpr const char* CAVE_CAMERA_WAITS_LINE = "Camera rail waits before node ";
 
-// The red chickens right of the ship, which stays in the middle under the
-// pointer (its red shield ring reaches 50 units out).
+// The red chickens anywhere in the field but the ship's column (the ship
+// stays in the middle under the pointer; its red shield ring reaches 50
+// units out) and the panels above and below it. One chicken, sampled every
+// second pixel, is some 33; more than CAVE_CHICKEN_PIXELS is most of one.
+constexpr int CAVE_CHICKEN_PIXELS = 20;
 int caveChickenPixels(const EndToEnd::Picture& p) {
-    return countShotPixels(p, 60, -200, 400, 200,
-                           [](uint32_t c) { return shotRed(c) > 180 && shotGreen(c) < 90 && shotBlue(c) < 110; });
+    const auto red = [](uint32_t c) { return shotRed(c) > 180 && shotGreen(c) < 90 && shotBlue(c) < 110; };
+    return countShotPixels(p, -400, -200, -60, 200, red) + countShotPixels(p, 60, -200, 400, 200, red);
 }
+// Pictures after the camera's rest until one shows a chicken: the ship's
+// shield ends those that fly into it, and the last may pass behind the
+// ship's column.
+constexpr int CAVE_STILL_ATTEMPTS = 12;
 
 // The share of the rock bands along the top (right of the score panel) and
 // the bottom edge (right of the status panel) where two pictures agree, the
@@ -176,7 +183,7 @@ TEST(CaveLevelEndToEnd, ChapterSixFliesIntoTheCaveUntilTheCameraWaitsForTheFirst
     ShotSeries toStop(game, CAVE_STOP_ATTEMPTS, CAVE_STOP_ATTEMPTS);
     bool bChickensOnTheWay = false;
     while (!game.logHas(CAVE_CAMERA_WAITS_LINE) && toStop.next())
-        bChickensOnTheWay = bChickensOnTheWay || caveChickenPixels(toStop.picture()) > 40;
+        bChickensOnTheWay = bChickensOnTheWay || caveChickenPixels(toStop.picture()) > CAVE_CHICKEN_PIXELS;
     ASSERT_TRUE(game.waitForLog(CAVE_CAMERA_WAITS_LINE, 1.0))
         << "the camera did not stop; last " << game.describePicture(toStop.path()) << "\n"
         << game.report();
@@ -187,11 +194,16 @@ TEST(CaveLevelEndToEnd, ChapterSixFliesIntoTheCaveUntilTheCameraWaitsForTheFirst
     // A picture drawn after the rest, for what the log cannot tell: the
     // chickens waiting by the stop in a dark but lit cave.
     std::string stillShot;
-    for (int attempt = 0; attempt < CAVE_STOP_ATTEMPTS && stillShot.empty(); ++attempt)
-        if (const std::string shot = game.screenshot(); !shot.empty() && EndToEnd::pictureTime(shot) >= restedAt)
+    EndToEnd::Picture still;
+    int stillTaken = 0;
+    for (int attempt = 0; attempt < CAVE_STOP_ATTEMPTS && stillTaken < CAVE_STILL_ATTEMPTS; ++attempt)
+        if (const std::string shot = game.screenshot(); !shot.empty() && EndToEnd::pictureTime(shot) >= restedAt) {
             stillShot = shot;
+            still = EndToEnd::readPicture(shot);
+            ++stillTaken;
+            if (caveChickenPixels(still) > CAVE_CHICKEN_PIXELS) break;
+        }
     ASSERT_FALSE(stillShot.empty()) << "no picture after " << game.matchedLine() << "\n" << game.report();
-    const EndToEnd::Picture still = EndToEnd::readPicture(stillShot);
     // Not cleared: the wave goes on.
     EXPECT_FALSE(game.logHas("Wave is now")) << game.report();
 
@@ -211,7 +223,8 @@ TEST(CaveLevelEndToEnd, ChapterSixFliesIntoTheCaveUntilTheCameraWaitsForTheFirst
     darkButLit(still, stillShot);
     EXPECT_LT(caveStillShare(trigger, still), 0.6)
         << game.describePicture(triggerShot) << " then " << game.describePicture(stillShot);
-    EXPECT_GT(caveChickenPixels(still), 40) << game.describePicture(stillShot);
+    EXPECT_GT(caveChickenPixels(still), CAVE_CHICKEN_PIXELS)
+        << "no chicken in " << stillTaken << " pictures after the rest; last " << game.describePicture(stillShot);
 
     // Escape, Quit game: the hub; Back, which saves, and Quit.
     ASSERT_TRUE(game.pressKey("Escape")) << game.report();

@@ -140,7 +140,9 @@ TEST_F(GameOverEndToEnd, ALostSoloGameShowsGameOverEntersTheHallOfFameAndReturns
         ASSERT_TRUE(game->glidePointer(fromX, y, -fromX, y, LOST_GLIDE_STEPS, LOST_GLIDE_SECONDS)) << game->report();
         bEnded = game->waitForLog(GAME_ENDED_LINE, LOST_ROUND_WAIT_SECONDS);
     }
-    if (bFiring) ASSERT_TRUE(game->releaseButton()) << game->report();
+    if (bFiring) {
+        ASSERT_TRUE(game->releaseButton()) << game->report();
+    }
     ASSERT_TRUE(bEnded) << "the ship was never lost\n" << game->report();
 
     // "Game Over!" over the game, in a picture taken while its line says it
