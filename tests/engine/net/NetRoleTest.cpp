@@ -56,6 +56,16 @@ OQA_IMPLEMENT_CLASS(SenderWatch, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(SenderWat
 OQA_RPC(SenderRequestRPC, SenderWatch, local_note, 0x5eed0101, RPC::RUNS_ON_SERVER | RPC::CALLABLE_FROM_CLIENT);
 OQA_RPC(SenderBroadcastRPC, SenderWatch, local_note, 0x5eed0102, RPC::RUNS_EVERYWHERE);
 
+// A watch in the server's world, registered there.
+SenderWatch* addSenderWatch(RolePair& pair) {
+    auto* watch = new SenderWatch();
+    RolePair::as(pair.server, [&] {
+        pair.server->registerObject(watch, 0);
+        pair.server->root->addChild(watch);
+    });
+    return watch;
+}
+
 // One frame of the given length for the role's tick.
 void frame(Oqa& engine, NetRole* role, double delta) {
     engine.frameLimiter.previousFrameTime = engine.frameLimiter.frameTime;
@@ -393,11 +403,7 @@ TEST(NetRole, ObjectsRestoredUnderATakenUIDMakeThePacketMalformed) {
 
 TEST(NetRole, HandlersAreHandedTheSenderOfThePacketTheyRunFor) {
     RolePair pair;
-    SenderWatch* watch = new SenderWatch();
-    RolePair::as(pair.server, [&] {
-        pair.server->registerObject(watch, 0);
-        pair.server->root->addChild(watch);
-    });
+    SenderWatch* watch = addSenderWatch(pair);
     ASSERT_TRUE(pair.join());
     // A second client in the same process, with the same world.
     std::unique_ptr<GameClient> second(new GameClient(L"QV5demo", L"Guest2", 0, nullptr, 5.05));
@@ -506,11 +512,7 @@ TEST(NetRole, TheRulesOfACallAreItsRegistryRowsFlags) {
         RolePair::Options options;
         options.bLog = true;
         RolePair pair(options);
-        SenderWatch* watch = new SenderWatch();
-        RolePair::as(pair.server, [&] {
-            pair.server->registerObject(watch, 0);
-            pair.server->root->addChild(watch);
-        });
+        SenderWatch* watch = addSenderWatch(pair);
         Node* node = RolePair::makeNode(pair.server, 0x11223344u, L"Guest", NetAddress(L"127.0.0.1", 2));
         for (int packet = 0; packet < 3; ++packet) {
             Packet written(PACKET_NETWORK, 4096);
@@ -546,11 +548,7 @@ TEST(NetRole, AServersCallsPastTheirRowsBoundAreDroppedOnTheClient) {
     RolePair::Options options;
     options.bLog = true;
     RolePair pair(options);
-    SenderWatch* watch = new SenderWatch();
-    RolePair::as(pair.server, [&] {
-        pair.server->registerObject(watch, 0);
-        pair.server->root->addChild(watch);
-    });
+    SenderWatch* watch = addSenderWatch(pair);
     ASSERT_TRUE(pair.join());
     auto* twin = dynamic_cast<SenderWatch*>(pair.client->lookupObject(watch->objectUID));
     ASSERT_NE(twin, nullptr);

@@ -112,6 +112,13 @@ struct EditCmdRig {
     std::string userCopy(const std::string& name) const {
         return world.rig.user.logged.home.userDataFolder() + "levels/" + name + ".lev";
     }
+    // The data set's water edited and saved once: the user's copy.
+    std::string savedWaterCopy() {
+        writeDataSetWater();
+        run(L"editlevel water");
+        run(L"savelevel");
+        return userCopy("water");
+    }
     // The data set's water level: makeTestLevel's, its UID counter at 10.
     std::string writeDataSetWater() {
         EditorLevel* level = makeTestLevel();
@@ -365,10 +372,7 @@ TEST(EditorConsoleCommands, UnopenableUserCopySaysHowToGetBack) {
 // the level saves again.
 TEST(EditorConsoleCommands, SaveRefusesWhatWouldNotOpenAndKeepsTheOldFile) {
     EditCmdRig rig;
-    rig.writeDataSetWater();
-    rig.run(L"editlevel water");
-    rig.run(L"savelevel");
-    const std::string path = rig.userCopy("water");
+    const std::string path = rig.savedWaterCopy();
     const std::string before = readFileBytes(path);
     ASSERT_FALSE(before.empty());
     ASSERT_TRUE(rig.placeFromClassList(&EditorTentacle::classRecord));
@@ -386,10 +390,7 @@ TEST(EditorConsoleCommands, SaveRefusesWhatWouldNotOpenAndKeepsTheOldFile) {
 // says so, the old file stays and the level is still edited.
 TEST(EditorConsoleCommands, SaveRefusesAResourceWithoutANameAndKeepsTheOldFile) {
     EditCmdRig rig;
-    rig.writeDataSetWater();
-    rig.run(L"editlevel water");
-    rig.run(L"savelevel");
-    const std::string path = rig.userCopy("water");
+    const std::string path = rig.savedWaterCopy();
     const std::string before = readFileBytes(path);
     ASSERT_FALSE(before.empty());
     Quad unnamed;
