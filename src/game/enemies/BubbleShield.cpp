@@ -77,7 +77,7 @@ void BubbleShield::construct(Enemy* bound, Enemy* partner, float radius, double 
 void BubbleShield::local_construct(ReceivedPacket* from, Enemy* bound, Enemy* partner, float radius, double delay,
                                    double newShownTime, double newPoppedTime) {
     if (!acceptOther(from, this, bound, partner)) return;
-    if (!acceptFinite({radius}, L"A bubble's radius")) return;
+    if (!acceptFinite(from, {radius}, L"A bubble's radius")) return;
     if (!acceptTimes(from, delay, newShownTime, newPoppedTime)) return;
     Enemy::local_construct();
     // The enemies it sits on and bursts with.

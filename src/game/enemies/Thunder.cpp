@@ -44,7 +44,7 @@ void Thunder::setPath(const Vector& point1, const Vector& control1, const Vector
 void Thunder::local_construct(int32_t) { scheduleState(STATE_WARNING, SETUP_DELAY); }
 
 void Thunder::local_setPath(ReceivedPacket* from, Vector point1, Vector control1, Vector point2, Vector control2) {
-    if (!acceptFinite({point1.x, point1.y, control1.x, control1.y, point2.x, point2.y, control2.x, control2.y},
+    if (!acceptFinite(from, {point1.x, point1.y, control1.x, control1.y, point2.x, point2.y, control2.x, control2.y},
                       L"A thunder's knot"))
         return;
     // Two knots add at most two segments.

@@ -261,7 +261,7 @@ void EditorLevel::local_createDefaultObjects(ReceivedPacket* from) {
     };
     // A terrain.
     EditorTerrain* terrain = new EditorTerrain();
-    terrain->local_construct();
+    terrain->local_construct(from);
     place(terrain, terrainList.get());
     // Three decorations along it.
     struct Deco {
