@@ -78,7 +78,7 @@ void BM_Rebuild20Grids10x10(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) {
         grids.push_back(std::make_unique<HelperGrid>());
         HelperGrid& g = *grids.back();
-        g.local_setGridSize(10, 10, 300, 200);
+        g.local_setGridSize(nullptr, 10, 10, 300, 200);
         g.local_setWaveEffect(3.1415927, 0, 20, 0.785f, 0.785f, {1, 1}, {1, 1}, {1, 1}, {1, 1});
         g.local_setRadialWaveEffect(3.1415927, {0, 0, 0}, float(i), 10, 100, -1, true);
         g.local_rebuild();

@@ -63,7 +63,7 @@ void StubWave::local_createWave() {
             EnemySetHitPointsRPC::send(e, 10, -1);
         }));
     }
-    GC->getLayer(LAYER_ENEMIES)->local_addChild(helper);
+    GC->getLayer(LAYER_ENEMIES)->local_addChild(nullptr, helper);
 }
 
 void StubWave::killBlockers(GameController* controller) {

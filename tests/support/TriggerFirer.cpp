@@ -2,7 +2,7 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PlayField.h"
 #include "game/level/A99Object.h"
@@ -21,12 +21,12 @@ void TriggerFirer::fire(OqaBase* parent, int32_t uid) {
                                 [uid](TriggerFirer* f) { TriggerFirerFireRPC::send(f, uid); });
 }
 
-void TriggerFirer::local_fire(int32_t uid) {
+void TriggerFirer::local_fire(ReceivedPacket* from, int32_t uid) {
     const PlayField* field = PlayField::getCurrent();
     EditorLevel* level = field ? field->getSceneryLevel() : nullptr;
     EditorRailSpawner* trigger = level ? level->findTriggerPointByUID(uid) : nullptr;
     if (!trigger) {
-        if (RemoteCallRole::refuseFromPeer(L"a trigger's editor UID is not in the level")) return;
+        if (ReceivedPacket::refuse(from, L"a trigger's editor UID is not in the level")) return;
         OQA_FATAL(L"Cannot find editor UID %d", uid);
     }
     trigger->trigger();
@@ -37,12 +37,12 @@ TriggerFirer* TriggerFirer::spawn(OqaBase* parent, int32_t uid, int32_t index) {
                                        [uid, index](TriggerFirer* f) { TriggerFirerSpawnRPC::send(f, uid, index); });
 }
 
-void TriggerFirer::local_spawn(int32_t uid, int32_t index) {
+void TriggerFirer::local_spawn(ReceivedPacket* from, int32_t uid, int32_t index) {
     const PlayField* field = PlayField::getCurrent();
     EditorLevel* level = field ? field->getSceneryLevel() : nullptr;
     auto* editor = dynamic_cast<A99Object*>(level ? level->findEditorObjectByUID(uid) : nullptr);
     if (!editor) {
-        if (RemoteCallRole::refuseFromPeer(L"an editor UID is not in the level")) return;
+        if (ReceivedPacket::refuse(from, L"an editor UID is not in the level")) return;
         OQA_FATAL(L"Cannot find editor UID %d", uid);
     }
     indexAfterSpawn = index;

@@ -30,6 +30,6 @@ public:
     ObjectRef<OqaBase> spawned{this};
     int32_t indexAfterSpawn = 0;
 
-    void local_fire(int32_t uid);
-    void local_spawn(int32_t uid, int32_t index);
+    void local_fire(ReceivedPacket* from, int32_t uid);
+    void local_spawn(ReceivedPacket* from, int32_t uid, int32_t index);
 };

@@ -258,7 +258,7 @@ void SceneryLevelBuilder::decorate(const Ground& ground, OqaBase* layer, bool bF
             delete deco;
             return;
         }
-        deco->local_construct(terrain, QuadResourceArg(quad), length, flags);
+        deco->local_construct(nullptr, terrain, QuadResourceArg(quad), length, flags);
         deco->skinTexScale = Vector(across, height, 1.0f);
         deco->color = tint;
         deco->anchorPosition = terrain->getVertexWorld(0, column);

@@ -702,7 +702,7 @@ bool NetRole::executeCall(ReceivedPacket& from) {
     }
     call->received = &from;
     call->executeLocally();
-    // A handler may have refused the command (refuseCommand).
+    // A handler may have refused the command (ReceivedPacket::refuse).
     return !packet->hasError();
 }
 
@@ -758,7 +758,9 @@ void NetRole::reportSenderPaces(double now) {
     }
 }
 
-bool NetRole::refuseCommand(const wchar_t* reason) { return ReceivedPacket::refuse(executing, reason); }
+bool NetRole::refuseReceived(ReceivedPacket* from, const wchar_t* reason) {
+    return ReceivedPacket::refuse(from, reason);
+}
 
 void NetRole::failPacket(Packet* packet, const std::wstring& reason) {
     // Every packet executed knows its context, which keeps the reason.

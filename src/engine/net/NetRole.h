@@ -207,8 +207,8 @@ public:
     // Through the root object's net-delete when the root is a NetRootObject;
     // otherwise the object only leaves the role.
     bool netDeleteObject(OqaBase* object) override;
-    // Marks the packet being executed malformed; false outside executePacket.
-    bool refuseCommand(const wchar_t* reason) override;
+    // ReceivedPacket::refuse(from, reason).
+    bool refuseReceived(ReceivedPacket* from, const wchar_t* reason) override;
     ReceivedPacket* getExecutingContext() const override { return executing; }
     // A packet from a peer or a recording is being executed.
     bool isExecutingPacket() const { return executing != nullptr; }
@@ -314,8 +314,10 @@ private:
     // of that class: a steady game reads its calls without allocating.
     std::unordered_map<const RuntimeClass*, std::unique_ptr<RPC>> spareCalls;
     // The context of the packet being executed, or NULL: for the code that
-    // runs under a packet without being handed its context (objects that
-    // register themselves, RemoteCallRole::refuseFromPeer).
+    // runs under a packet without being handed its context: objects that
+    // register themselves, the calls this program's own code makes there,
+    // which are handed it (RPC::call), and the refusals of code that is not
+    // (RemoteCallRole::refuseFromPeer).
     ReceivedPacket* executing = nullptr;
     // What each sender may still make of the calls whose records bound
     // them a second, and its calls dropped past a bound, told once a

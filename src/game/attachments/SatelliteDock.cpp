@@ -2,10 +2,10 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/Texture.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/framework/GameResource.h"
 #include "game/framework/PacketPointers.h"
 #include "game/framework/PlayField.h"
@@ -40,19 +40,19 @@ void SatelliteDock::local_construct(int32_t category, PlayerInfo* owner, Satelli
     dockOffset = offset;
 }
 
-bool SatelliteDock::refuseSatellite(Satellite* satellite, OqaBase* layer) {
+bool SatelliteDock::refuseSatellite(ReceivedPacket* from, Satellite* satellite, OqaBase* layer) {
     if (!satellite || (layer && satellite->parent == layer && isLive(satellite))) return false;
     // Docked elsewhere or outside the play, it would end up hosted twice.
     const wchar_t* reason = L"the satellite is not drifting in the satellite layer";
-    if (RemoteCallRole::refuseFromPeer(reason)) return true;
+    if (ReceivedPacket::refuse(from, reason)) return true;
     OQA_FATAL(L"setSatellite: %ls.", reason);
     return true;
 }
 
-void SatelliteDock::local_setSatellite(Satellite* satellite) {
+void SatelliteDock::local_setSatellite(ReceivedPacket* from, Satellite* satellite) {
     PlayField* pf = PlayField::getCurrent();
     OqaBase* layer = pf ? pf->getLayer(LAYER_SATELLITES) : nullptr;
-    if (refuseSatellite(satellite, layer)) return;
+    if (refuseSatellite(from, satellite, layer)) return;
     // The old one drifts again, back in the satellite layer.
     if (Satellite* old = hostedSatellite.get()) {
         SatelliteDockRPC::send(old, nullptr);
@@ -61,7 +61,7 @@ void SatelliteDock::local_setSatellite(Satellite* satellite) {
     // The new one leaves its layer and glides in.
     hostedSatellite.set(satellite);
     if (!satellite) return;
-    if (OqaBase* from = static_cast<OqaBase*>(satellite->parent)) from->removeChild(satellite);
+    if (OqaBase* home = static_cast<OqaBase*>(satellite->parent)) home->removeChild(satellite);
     SatelliteDockRPC::send(satellite, this);
     if (PlayerInfo* owner = pOwner.get())
         PlayerInfoGiveBonusRPC::send(owner, PlayerInfo::BONUS_SATELLITE, satellite->satelliteKind);

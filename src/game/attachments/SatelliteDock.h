@@ -45,7 +45,7 @@ public:
     // Releases the hosted satellite, then docks the new one (or none). The
     // new one must be drifting (a live child of the satellite layer): any
     // other is refused from a peer and fatal from the program.
-    virtual void local_setSatellite(Satellite* satellite);
+    virtual void local_setSatellite(ReceivedPacket* from, Satellite* satellite);
     virtual void local_setLocked(bool bFlag);
 
     // Local, every tick: 1 hidden, 2 frame 0, 3 frame 1 and spinning; other
@@ -67,5 +67,5 @@ private:
     // The frame of pDockSkin; the transform only changes with the frame.
     void showFrame(size_t frame);
     // True (after the report) when the satellite may not dock.
-    static bool refuseSatellite(Satellite* satellite, OqaBase* layer);
+    static bool refuseSatellite(ReceivedPacket* from, Satellite* satellite, OqaBase* layer);
 };

@@ -130,7 +130,7 @@ void EditorConsoleCommands::editLevel(Console& console, const std::wstring& name
         level = new EditorLevel();
         level->local_buildLevelStructure();
         beginEditing(level);
-        level->local_createDefaultObjects();
+        level->local_createDefaultObjects(nullptr);
         level->editor->levelName = name;
         source = L"a new level";
     }

@@ -11,6 +11,6 @@ public:
     // Sender of local_construct (the class's own record).
     void construct(Enemy* newAnchor, float hitPointFactor, float newScale, float newBendAngle, float newAngleOffset);
     // The base's set-up, then the three circles.
-    void local_construct(Enemy* newAnchor, float hitPointFactor, float newScale, float newBendAngle,
-                         float newAngleOffset) override;
+    void local_construct(ReceivedPacket* from, Enemy* newAnchor, float hitPointFactor, float newScale,
+                         float newBendAngle, float newAngleOffset) override;
 };

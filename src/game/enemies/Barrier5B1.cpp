@@ -24,9 +24,9 @@ void Barrier5B1::construct(Enemy* newAnchor, float hitPointFactor, float newScal
     Barrier5B1ConstructRPC::send(this, newAnchor, hitPointFactor, newScale, newBendAngle, newAngleOffset);
 }
 
-void Barrier5B1::local_construct(Enemy* newAnchor, float hitPointFactor, float newScale, float newBendAngle,
-                          float newAngleOffset) {
-    LedBarrier::local_construct(newAnchor, hitPointFactor, newScale, newBendAngle, newAngleOffset);
+void Barrier5B1::local_construct(ReceivedPacket* from, Enemy* newAnchor, float hitPointFactor, float newScale,
+                                 float newBendAngle, float newAngleOffset) {
+    LedBarrier::local_construct(from, newAnchor, hitPointFactor, newScale, newBendAngle, newAngleOffset);
     if (!navigator) return;
     barrier::createCircles(this, BARRIER5B1_KIND);
 }

@@ -20,9 +20,10 @@ BarrierBase::BarrierBase() {
 
 BarrierBase::~BarrierBase() { anchor.setTarget(nullptr); }
 
-void BarrierBase::local_construct(Enemy* newAnchor, float hitPointFactor, float newScale, float newBendAngle,
-                                  float newAngleOffset) {
-    if (!barrier::acceptConstruct(this, newAnchor, hitPointFactor, newScale, newBendAngle, newAngleOffset)) return;
+void BarrierBase::local_construct(ReceivedPacket* from, Enemy* newAnchor, float hitPointFactor, float newScale,
+                                  float newBendAngle, float newAngleOffset) {
+    if (!barrier::acceptConstruct(from, this, newAnchor, hitPointFactor, newScale, newBendAngle, newAngleOffset))
+        return;
     Enemy::local_construct();
     anchor.set(newAnchor);
     bAnchored = anchor.get() != nullptr;

@@ -37,8 +37,8 @@ public:
     void local_vanish() override;
 
     // Anchor, hit points of the planet times the factor, scale, bend, offset.
-    virtual void local_construct(Enemy* newAnchor, float hitPointFactor, float newScale, float newBendAngle,
-                                 float newAngleOffset);
+    virtual void local_construct(ReceivedPacket* from, Enemy* newAnchor, float hitPointFactor, float newScale,
+                                 float newBendAngle, float newAngleOffset);
 
 protected:
     // Not counted, capped hits, no points per stage, no picture yet; the

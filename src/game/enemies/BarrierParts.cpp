@@ -5,9 +5,9 @@
 #include "app/Global.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
+#include "engine/net/ReceivedPacket.h"
 #include "fx/BendingQuad.h"
 #include "fx/SmokeEffect.h"
 #include "fx/SoundGroup.h"
@@ -76,15 +76,16 @@ void showFrame(Renderable& barrier, Skin* frame, float bendAngle) {
     barrier.updateVisuals();
 }
 
-bool acceptConstruct(const Enemy* self, const Enemy* anchor, float hitPointFactor, float scale, float bendAngle,
-                     float angleOffset) {
+bool acceptConstruct(ReceivedPacket* from, const Enemy* self, const Enemy* anchor, float hitPointFactor, float scale,
+                     float bendAngle, float angleOffset) {
     if (anchor == self) {
         const wchar_t* reason = L"A barrier cannot be its own anchor.";
-        if (RemoteCallRole::refuseFromPeer(reason)) return false;
+        if (ReceivedPacket::refuse(from, reason)) return false;
         OQA_FATAL(L"%ls", reason);
         return false;
     }
-    return acceptFinite({hitPointFactor, scale, bendAngle, angleOffset}, L"A barrier's factor, scale, bend or offset");
+    return acceptFinite(from, {hitPointFactor, scale, bendAngle, angleOffset},
+                        L"A barrier's factor, scale, bend or offset");
 }
 
 void serializeState(Packet& packet, Enemy& self, Enemy** anchor, bool* bAnchored, float* bendAngle,

@@ -8,6 +8,7 @@
 
 class Enemy;
 class Packet;
+class ReceivedPacket;
 class Renderable;
 class Skin;
 
@@ -42,8 +43,8 @@ void showFrame(Renderable& barrier, Skin* frame, float bendAngle);
 // The construct values a host may send: an anchor other than the barrier
 // and finite numbers. False when a peer's call was refused; fatal in the
 // program's own call.
-bool acceptConstruct(const Enemy* barrier, const Enemy* anchor, float hitPointFactor, float scale, float bendAngle,
-                     float angleOffset);
+bool acceptConstruct(ReceivedPacket* from, const Enemy* barrier, const Enemy* anchor, float hitPointFactor, float scale,
+                     float bendAngle, float angleOffset);
 // After the damage stages' state: anchor, anchored bit, bend and offset
 // (halves). A joining peer's anchor that is the barrier itself or a
 // non-finite number marks the packet malformed.

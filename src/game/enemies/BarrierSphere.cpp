@@ -34,9 +34,9 @@ void BarrierSphere::construct(Enemy* newAnchor, float hitPointFactor, float newS
     BarrierSphereConstructRPC::send(this, newAnchor, hitPointFactor, newScale, newBendAngle, newAngleOffset);
 }
 
-void BarrierSphere::local_construct(Enemy* newAnchor, float hitPointFactor, float newScale, float newBendAngle,
-                                    float newAngleOffset) {
-    AnchoredBarrier::local_construct(newAnchor, hitPointFactor, newScale, newBendAngle, newAngleOffset);
+void BarrierSphere::local_construct(ReceivedPacket* from, Enemy* newAnchor, float hitPointFactor, float newScale,
+                                    float newBendAngle, float newAngleOffset) {
+    AnchoredBarrier::local_construct(from, newAnchor, hitPointFactor, newScale, newBendAngle, newAngleOffset);
     if (!navigator) return;
     barrier::createCircles(this, BARRIERSPHERE_KIND);
 }

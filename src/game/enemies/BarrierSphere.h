@@ -11,8 +11,8 @@ public:
 
     void construct(Enemy* newAnchor, float hitPointFactor, float newScale, float newBendAngle, float newAngleOffset);
     // The base's set-up, then the one circle.
-    void local_construct(Enemy* newAnchor, float hitPointFactor, float newScale, float newBendAngle,
-                         float newAngleOffset) override;
+    void local_construct(ReceivedPacket* from, Enemy* newAnchor, float hitPointFactor, float newScale,
+                         float newBendAngle, float newAngleOffset) override;
     // Clients: sparks (detail on), debris and "impactMetal1".
     void onDamageStageChanged() override;
 };

@@ -6,8 +6,8 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/Skin.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/enemies/BubbleShieldRPCs.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/framework/CollisionCircle.h"
@@ -32,20 +32,20 @@ constexpr float BUBBLE_CIRCLE_PER_WIDTH = 0.45f;
 
 // A host's reference to the bubble itself is refused; fatal in the
 // program's own call.
-bool acceptOther(const BubbleShield* self, const Enemy* bound, const Enemy* partner) {
+bool acceptOther(ReceivedPacket* from, const BubbleShield* self, const Enemy* bound, const Enemy* partner) {
     if (bound != self && partner != self) return true;
     const wchar_t* reason = L"A bubble cannot be bound to itself.";
-    if (RemoteCallRole::refuseFromPeer(reason)) return false;
+    if (ReceivedPacket::refuse(from, reason)) return false;
     OQA_FATAL(L"%ls", reason);
     return false;
 }
 
 // Delay and times: finite and not negative.
-bool acceptTimes(double delay, double shown, double popped) {
+bool acceptTimes(ReceivedPacket* from, double delay, double shown, double popped) {
     for (double t : {delay, shown, popped}) {
         if (std::isfinite(t) && t >= 0.0) continue;
         const wchar_t* reason = L"A bubble's delay or times are not finite, non-negative numbers.";
-        if (RemoteCallRole::refuseFromPeer(reason)) return false;
+        if (ReceivedPacket::refuse(from, reason)) return false;
         OQA_FATAL(L"%ls", reason);
         return false;
     }
@@ -74,11 +74,11 @@ void BubbleShield::construct(Enemy* bound, Enemy* partner, float radius, double 
     BubbleShieldConstructRPC::send(this, bound, partner, radius, delay, newShownTime, newPoppedTime);
 }
 
-void BubbleShield::local_construct(Enemy* bound, Enemy* partner, float radius, double delay, double newShownTime,
-                                   double newPoppedTime) {
-    if (!acceptOther(this, bound, partner)) return;
-    if (!acceptFinite({radius}, L"A bubble's radius")) return;
-    if (!acceptTimes(delay, newShownTime, newPoppedTime)) return;
+void BubbleShield::local_construct(ReceivedPacket* from, Enemy* bound, Enemy* partner, float radius, double delay,
+                                   double newShownTime, double newPoppedTime) {
+    if (!acceptOther(from, this, bound, partner)) return;
+    if (!acceptFinite(from, {radius}, L"A bubble's radius")) return;
+    if (!acceptTimes(from, delay, newShownTime, newPoppedTime)) return;
     Enemy::local_construct();
     // The enemies it sits on and bursts with.
     boundObject.set(bound);

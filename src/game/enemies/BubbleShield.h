@@ -37,8 +37,8 @@ public:
                    double newPoppedTime);
     // References, times, one hit point, the zero-damage circle, the size and
     // the first pop after `delay`.
-    virtual void local_construct(Enemy* bound, Enemy* partner, float radius, double delay, double newShownTime,
-                                 double newPoppedTime);
+    virtual void local_construct(ReceivedPacket* from, Enemy* bound, Enemy* partner, float radius, double delay,
+                                 double newShownTime, double newPoppedTime);
 
     // Follows the navigator with the wobble's squash; the server bursts it
     // when its enemies are gone, else copies the bound enemy's intangibility.

@@ -6,10 +6,10 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "engine/net/NetRandom.h"
+#include "engine/net/ReceivedPacket.h"
 #include "fx/SmokeEffect.h"
 #include "game/collectibles/CollectiblePlantFruit.h"
 #include "game/collectibles/CollectiblePlantFruitRPCs.h"
@@ -61,10 +61,10 @@ float CavePlant::stagePitch(int32_t stage, int32_t stages) {
     return std::clamp(static_cast<float>(stage) / static_cast<float>(stages - 1), 0.0f, 1.0f);
 }
 
-void CavePlant::local_construct(int32_t uid) {
+void CavePlant::local_construct(ReceivedPacket* from, int32_t uid) {
     Renderable* editor = findEditorPlant(uid);
     if (!editor) {
-        if (RemoteCallRole::refuseFromPeer(L"a cave plant's editor UID is not in the level")) return;
+        if (ReceivedPacket::refuse(from, L"a cave plant's editor UID is not in the level")) return;
         OQA_FATAL(L"Cannot find editor UID %d", uid);
         return;
     }

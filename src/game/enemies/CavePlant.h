@@ -42,7 +42,7 @@ public:
     // The body, the editor plant of that UID in the level's layers (none:
     // fatal in the program's own spawn, malformed from a host), 2 to 10
     // leaves from the shared generator, 1000 hit points and the bulb's circle.
-    virtual void local_construct(int32_t uid);
+    virtual void local_construct(ReceivedPacket* from, int32_t uid);
 
     // Follows the level, grows; the server removes it once seen and off
     // screen; the clients' leaves sway.

@@ -12,7 +12,7 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC_CALL_NAMED(CavePlantConstructRPC, CavePlant, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](CavePlant* p, int32_t uid) { p->local_construct(uid); }), int32_t);
+                   ([](CavePlant* p, ReceivedPacket* from, int32_t uid) { p->local_construct(from, uid); }), int32_t);
 OQA_RPC_CALL_NAMED(CavePlantOnDamageTakenRPC, CavePlant, onDamageTaken, RPC::RUNS_EVERYWHERE,
                    ([](CavePlant* p, GameObject* attacker, Vector at, bool bDead) {
                        p->local_onDamageTaken(attacker, bDead, at);

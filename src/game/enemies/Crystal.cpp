@@ -3,7 +3,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
-#include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/enemies/CrystalPlacement.h"
 #include "game/enemies/CrystalRPCs.h"
 #include "game/enemies/EnemyField.h"
@@ -22,10 +22,10 @@ Renderable* Crystal::findEditorCrystal(int32_t uid) {
     return asEnemyPlacement<CrystalPlacement>(enemyMiscEditorObject(uid));
 }
 
-void Crystal::local_construct(int32_t uid) {
+void Crystal::local_construct(ReceivedPacket* from, int32_t uid) {
     Renderable* editor = findEditorCrystal(uid);
     if (!editor) {
-        if (RemoteCallRole::refuseFromPeer(L"a crystal's editor UID is not in the level")) return;
+        if (ReceivedPacket::refuse(from, L"a crystal's editor UID is not in the level")) return;
         OQA_FATAL(L"Cannot find editor UID %d", uid);
         return;
     }

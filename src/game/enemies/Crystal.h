@@ -24,7 +24,7 @@ public:
     using CrystalBase::local_construct;
     // The body, then the editor crystal of that UID in the level's misc
     // list. None: fatal in the program's own spawn, malformed from a host.
-    virtual void local_construct(int32_t uid);
+    virtual void local_construct(ReceivedPacket* from, int32_t uid);
 
     // Follows the level; the server removes it as above.
     void tick(double time, double delta) override;

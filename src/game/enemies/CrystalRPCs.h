@@ -22,7 +22,7 @@ OQA_RPC_CALL_NAMED(CrystalBaseOnDamageTakenRPC, CrystalBase, onDamageTaken, RPC:
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(CrystalBaseOnDeathRPC, CrystalBase, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC_CALL_NAMED(CrystalConstructRPC, Crystal, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](Crystal* c, int32_t uid) { c->local_construct(uid); }), int32_t);
+                   ([](Crystal* c, ReceivedPacket* from, int32_t uid) { c->local_construct(from, uid); }), int32_t);
 // On the wire: anchor, angle, scale, colour, then the four times.
 OQA_RPC_CALL_NAMED(CrystalMinionConstructRPC, CrystalMinion, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](CrystalMinion* m, Vector at, float angle, float s, uint32_t argb, double delay, double thrust,

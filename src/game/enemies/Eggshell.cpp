@@ -7,11 +7,11 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "engine/net/NetRandom.h"
+#include "engine/net/ReceivedPacket.h"
 #include "fx/SoundGroup.h"
 #include "game/collectibles/CollectibleFloatingCoin.h"
 #include "game/effects/DebrisEmitter.h"
@@ -68,7 +68,7 @@ void Eggshell::local_construct(int32_t newCoinType, float newScale) {
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), 40.0f);
 }
 
-bool Eggshell::acceptContent(Enemy* object) {
+bool Eggshell::acceptContent(ReceivedPacket* from, Enemy* object) {
     if (!object) return true;
     const wchar_t* reason = nullptr;
     if (object == this)
@@ -76,13 +76,13 @@ bool Eggshell::acceptContent(Enemy* object) {
     else if (object->parent)
         reason = L"A shell's content has a place in the game already.";
     if (!reason) return true;
-    if (RemoteCallRole::refuseFromPeer(reason)) return false;
+    if (ReceivedPacket::refuse(from, reason)) return false;
     OQA_FATAL(L"%ls", reason);
     return false;
 }
 
-void Eggshell::local_setContent(Enemy* object) {
-    if (!acceptContent(object)) return;
+void Eggshell::local_setContent(ReceivedPacket* from, Enemy* object) {
+    if (!acceptContent(from, object)) return;
     content.set(object);
     // Nothing hits the enemy while it is enclosed.
     if (object) GameObjectSetIntangibleRPC::send(object, true);

@@ -56,7 +56,7 @@ public:
     virtual void local_construct(int32_t newCoinType, float newScale);
     // The enemy inside (NULL: none), made intangible. A peer's object that is
     // the shell itself or has a parent is malformed.
-    void local_setContent(Enemy* object);
+    void local_setContent(ReceivedPacket* from, Enemy* object);
     // Clients: the server's turn and spin.
     void local_syncSpin(float rotationZ, float newSpin);
 
@@ -72,5 +72,5 @@ private:
     // Server: the floating coin of coinType, drifting down the screen.
     void server_releaseCoin();
     // A content a peer may name: an enemy, not this shell, without parent.
-    bool acceptContent(Enemy* object);
+    bool acceptContent(ReceivedPacket* from, Enemy* object);
 };

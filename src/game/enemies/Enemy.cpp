@@ -19,6 +19,7 @@
 #include "engine/gfx/Skin.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "fx/DriftingTextLabel.h"
 #include "game/collectibles/CollectibleAtom.h"
 #include "game/collectibles/CollectibleAtomRPCs.h"
@@ -455,8 +456,8 @@ int32_t Enemy::randomSatelliteType(bool bUseNetRandom) {
 
 // --- Remote calls --------------------------------------------------------------------
 
-void Enemy::local_addCarried(OqaBase* object) {
-    if (OqaBase* box = carried.get()) box->local_addChild(object);
+void Enemy::local_addCarried(ReceivedPacket* from, OqaBase* object) {
+    if (OqaBase* box = carried.get()) box->local_addChild(from, object);
 }
 
 void Enemy::local_setHitPoints(int32_t newHitPoints, int32_t statisticsAmount) {
@@ -471,10 +472,10 @@ void Enemy::local_setLeaveAtWaveEnd() {
     bLeavesAtWaveEnd = true;
 }
 
-void Enemy::local_createKeyGlow() {
+void Enemy::local_createKeyGlow(ReceivedPacket* from) {
     PlayField* field = playField();
     if (!field) {
-        if (RemoteCallRole::refuseFromPeer(L"a key glow outside a game")) return;
+        if (ReceivedPacket::refuse(from, L"a key glow outside a game")) return;
         oqaAssertFailed(L"Assertion failed.", "GC!=NULL", __func__, __FILE__, __LINE__);
     }
     const float size = keyGlowSize * scale.x;

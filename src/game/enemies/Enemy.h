@@ -92,12 +92,12 @@ public:
     // Sends the carried object, a Collectible, to every peer.
     void addCarried(OqaBase* object);
 
-    void local_addCarried(OqaBase* object);
+    void local_addCarried(ReceivedPacket* from, OqaBase* object);
     // A negative statistics amount counts the new hit points.
     void local_setHitPoints(int32_t newHitPoints, int32_t statisticsAmount);
     void local_setLeaveAtWaveEnd();
     // A glow of keyGlowSize times the x scale in the wave-helper layer.
-    void local_createKeyGlow();
+    void local_createKeyGlow(ReceivedPacket* from);
 
     // Local setters, no remote call: only the server's copy uses them.
     void setAutofire(int32_t newBurstCount, int32_t attackType, double minSeparation, double maxSeparation,

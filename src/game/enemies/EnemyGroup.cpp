@@ -3,8 +3,8 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/object/BasicLink.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/NetRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/enemies/EnemyGroupRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObjectRPCs.h"
@@ -31,7 +31,7 @@ void EnemyGroup::onMemberDeath(Enemy* member) {
         bKilledInOrder = false;
 }
 
-bool EnemyGroup::refuseMember(Enemy* member, OqaBase* container) {
+bool EnemyGroup::refuseMember(ReceivedPacket* from, Enemy* member, OqaBase* container) {
     const wchar_t* reason = nullptr;
     if (!member)
         reason = L"no member";
@@ -40,13 +40,13 @@ bool EnemyGroup::refuseMember(Enemy* member, OqaBase* container) {
     else
         reason = container->whyCannotAdopt(member);
     if (!reason) return false;
-    if (RemoteCallRole::refuseFromPeer(reason)) return true;
+    if (ReceivedPacket::refuse(from, reason)) return true;
     OQA_FATAL(L"addMember: %ls.", reason);
     return true;
 }
 
-void EnemyGroup::local_addMember(Enemy* member) {
-    if (refuseMember(member, this)) return;
+void EnemyGroup::local_addMember(ReceivedPacket* from, Enemy* member) {
+    if (refuseMember(from, member, this)) return;
     // Last child, its group, the group's flag.
     appendChild(member);
     member->group.set(this);
@@ -102,13 +102,13 @@ void EnemyGroup::server_checkEmpty() {
 
 OqaBase* EnemyGroup::createReserve() { return registerInOrder(new OqaBase()); }
 
-void EnemyGroup::enterReserve(OqaBase* reserve, Enemy* member) {
+void EnemyGroup::enterReserve(ReceivedPacket* from, OqaBase* reserve, Enemy* member) {
     if (!reserve) {
-        if (RemoteCallRole::refuseFromPeer(L"a member added before the group's construct call")) return;
+        if (ReceivedPacket::refuse(from, L"a member added before the group's construct call")) return;
         OQA_FATAL(L"addMember: a member added before the group's construct call.");
         return;
     }
-    if (refuseMember(member, reserve)) return;
+    if (refuseMember(from, member, reserve)) return;
     reserve->appendChild(member);
     member->group.set(this);
     member->local_setIntangible(true);

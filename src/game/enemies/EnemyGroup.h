@@ -31,7 +31,7 @@ public:
     // Every peer: the member becomes the last child. A member that is
     // already in a child list, or that is this group or one of its
     // ancestors, is refused (see refuseMember).
-    virtual void local_addMember(Enemy* member);
+    virtual void local_addMember(ReceivedPacket* from, Enemy* member);
 
     void tick(double time, double delta) override;
     void local_setIntangible(bool bFlag) override;
@@ -43,7 +43,7 @@ protected:
     static OqaBase* createReserve();
     // Every peer: the member waits in the reserve, intangible, already of
     // this group. Refused like local_addMember; also without a reserve.
-    void enterReserve(OqaBase* reserve, Enemy* member);
+    void enterReserve(ReceivedPacket* from, OqaBase* reserve, Enemy* member);
     // Server: the reserve's first member becomes the last child, tangible.
     // Returns it; NULL when the reserve has none.
     Enemy* server_releaseFirst(OqaBase* reserve);
@@ -54,7 +54,7 @@ protected:
     // True (after the report) when the member cannot join the container
     // (already in a child list, the container or one of its ancestors):
     // from a peer the packet is marked malformed, from our own code fatal.
-    bool refuseMember(Enemy* member, OqaBase* container);
+    bool refuseMember(ReceivedPacket* from, Enemy* member, OqaBase* container);
     // setIntangible on every live child of the container.
     static void setLiveChildrenIntangible(OqaBase* container, bool bFlag);
     // Server: the bonus and the removal once empty.

@@ -36,7 +36,7 @@ void GroupDelay::local_construct(ReceivedPacket* from, int32_t count, bool bForc
     pReserve.set(createReserve());
 }
 
-void GroupDelay::local_addMember(Enemy* member) { enterReserve(pReserve.get(), member); }
+void GroupDelay::local_addMember(ReceivedPacket* from, Enemy* member) { enterReserve(from, pReserve.get(), member); }
 
 void GroupDelay::local_setIntangible(bool bFlag) {
     EnemyGroup::local_setIntangible(bFlag);

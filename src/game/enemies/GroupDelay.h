@@ -28,7 +28,7 @@ public:
     virtual void local_construct(ReceivedPacket* from, int32_t batchCount, bool bForceSpawnIfEmpty,
                                  double initialDelay, double separationDelayMin, double separationDelayMax);
     // Into the reserve.
-    void local_addMember(Enemy* member) override;
+    void local_addMember(ReceivedPacket* from, Enemy* member) override;
     void local_setIntangible(bool bFlag) override;
     bool isEmpty() override;
     void tick(double time, double delta) override;

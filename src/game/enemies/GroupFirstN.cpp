@@ -28,7 +28,7 @@ void GroupFirstN::local_construct(ReceivedPacket* from, int32_t n) {
     pReserve.set(createReserve());
 }
 
-void GroupFirstN::local_addMember(Enemy* member) { enterReserve(pReserve.get(), member); }
+void GroupFirstN::local_addMember(ReceivedPacket* from, Enemy* member) { enterReserve(from, pReserve.get(), member); }
 
 void GroupFirstN::local_setIntangible(bool bFlag) {
     EnemyGroup::local_setIntangible(bFlag);

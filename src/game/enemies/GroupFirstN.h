@@ -23,7 +23,7 @@ public:
     // N below 1 is taken as 1, with a line (from a peer, of the received
     // packet's budget).
     virtual void local_construct(ReceivedPacket* from, int32_t numberN);
-    void local_addMember(Enemy* member) override;
+    void local_addMember(ReceivedPacket* from, Enemy* member) override;
     void local_setIntangible(bool bFlag) override;
     bool isEmpty() override;
     void tick(double time, double delta) override;

@@ -122,7 +122,7 @@ void GroupSpawner::local_vanish() {
     });
 }
 
-void GroupSpawner::local_addMember(Enemy* member) { enterReserve(pReserve.get(), member); }
+void GroupSpawner::local_addMember(ReceivedPacket* from, Enemy* member) { enterReserve(from, pReserve.get(), member); }
 
 void GroupSpawner::local_setIntangible(bool bFlag) {
     EnemyGroup::local_setIntangible(bFlag);

@@ -45,7 +45,7 @@ public:
     // Clients: a flash at the portal and a sound.
     virtual void local_spawnEffect();
 
-    void local_addMember(Enemy* member) override;
+    void local_addMember(ReceivedPacket* from, Enemy* member) override;
     void local_setIntangible(bool bFlag) override;
     // Clients: a puff of smoke and a sound.
     void local_vanish() override;

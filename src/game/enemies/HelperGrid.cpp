@@ -10,7 +10,6 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Skin.h"
@@ -106,7 +105,7 @@ void HelperGrid::local_applyEditorSettings(ReceivedPacket* from, int32_t editorU
     }
     const LatticeSettings* e = &source->helperGridSettings();
     // Its values through this grid's own handlers, on this peer only.
-    local_setGridSize(e->knotsX, e->knotsY, e->gridWidth, e->gridHeight);
+    local_setGridSize(from, e->knotsX, e->knotsY, e->gridWidth, e->gridHeight);
     local_setKnotOrientation(e->bColumnMajorHeadings, e->bInvertHeadings);
     if (e->bRadialGrid) local_setRadialGrid(e->radialGridRadiusInner, e->radialGridRadiusOuter);
     if (e->postEffectWaveLocal_bEnable)
@@ -128,9 +127,9 @@ void HelperGrid::local_applyEditorSettings(ReceivedPacket* from, int32_t editorU
     local_rebuild();
 }
 
-void HelperGrid::local_setGridSize(int32_t columns, int32_t rows, float width, float height) {
+void HelperGrid::local_setGridSize(ReceivedPacket* from, int32_t columns, int32_t rows, float width, float height) {
     if (columns > maxPeerKnots || rows > maxPeerKnots) {
-        if (RemoteCallRole::refuseFromPeer(L"HelperGrid: too many knots")) return;
+        if (ReceivedPacket::refuse(from, L"HelperGrid: too many knots")) return;
     }
     knotsX = columns;
     knotsY = rows;

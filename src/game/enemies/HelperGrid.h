@@ -60,7 +60,7 @@ public:
     // changes nothing; a peer's size past maxPeerKnots is refused.
     void local_applyEditorSettings(ReceivedPacket* from, int32_t editorUID);
     void local_applyEditorSettings(int32_t editorUID) { local_applyEditorSettings(nullptr, editorUID); }
-    void local_setGridSize(int32_t columns, int32_t rows, float width, float height);
+    void local_setGridSize(ReceivedPacket* from, int32_t columns, int32_t rows, float width, float height);
     void local_setKnotOrientation(bool bColumnMajor, bool bInvert);
     void local_setRadialGrid(float inner, float outer);
     // The pairs travel as two-component vectors.

@@ -7,10 +7,10 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/effects/AirBubbleEmitter.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/effects/SmokeEmitter.h"
@@ -53,10 +53,10 @@ bool Submarine::isMirrored() const {
 
 float Submarine::launchTilt(float r, float g) { return (std::cos(4.0f * PI * r + PI) * 0.5f + 0.5f) * g * r * 0.25f; }
 
-void Submarine::local_construct(int32_t uid) {
+void Submarine::local_construct(ReceivedPacket* from, int32_t uid) {
     Renderable* editor = findEditorSubmarine(uid);
     if (!editor) {
-        if (RemoteCallRole::refuseFromPeer(L"a submarine's editor UID is not in the level")) return;
+        if (ReceivedPacket::refuse(from, L"a submarine's editor UID is not in the level")) return;
         OQA_FATAL(L"Cannot find editor UID %d", uid);
         return;
     }

@@ -32,7 +32,7 @@ public:
     // The body, the editor submarine of that UID in the level's misc list
     // (none: fatal in the program's own spawn, malformed from a host), 4500
     // hit points and one circle.
-    virtual void local_construct(int32_t uid);
+    virtual void local_construct(ReceivedPacket* from, int32_t uid);
 
     // The navigator's place and facing, mirrored by the editor's flag; on
     // clients the launch tilt and, damaged, a rocking.

@@ -8,8 +8,8 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/effects/AirBubbleEmitter.h"
 #include "game/effects/SmokeEmitter.h"
 #include "game/enemies/EnemyField.h"
@@ -88,11 +88,11 @@ void Tentacle::bodyCircles(float width, float length, float scaling, float* xs, 
     }
 }
 
-void Tentacle::local_construct(int32_t uid) {
+void Tentacle::local_construct(ReceivedPacket* from, int32_t uid) {
     Renderable* found = findEditorTentacle(uid);
     const auto* editor = dynamic_cast<const TentaclePlacement*>(found);
     if (!editor || !editor->hasTentaclePath()) {
-        if (RemoteCallRole::refuseFromPeer(L"a tentacle's editor UID is not in the level")) return;
+        if (ReceivedPacket::refuse(from, L"a tentacle's editor UID is not in the level")) return;
         OQA_FATAL(L"Cannot find editor UID %d", uid);
         return;
     }

@@ -45,7 +45,7 @@ public:
     // The editor tentacle of that UID in the level's misc list (none: fatal
     // in the program's own spawn, malformed from a host), its path, 50000
     // hit points, the circles along the body, state 1.
-    virtual void local_construct(int32_t uid);
+    virtual void local_construct(ReceivedPacket* from, int32_t uid);
     // Both ends of the recoil range: from at once, then eased to `to`. A
     // host's non-finite value is malformed.
     void local_setExtension(float from, float to);

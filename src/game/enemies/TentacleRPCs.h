@@ -12,7 +12,7 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC_CALL_NAMED(TentacleConstructRPC, Tentacle, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](Tentacle* t, int32_t uid) { t->local_construct(uid); }), int32_t);
+                   ([](Tentacle* t, ReceivedPacket* from, int32_t uid) { t->local_construct(from, uid); }), int32_t);
 // from, to as halves.
 OQA_RPC_NAMED(TentacleSetExtensionRPC, Tentacle, setExtension, RPC::RUNS_EVERYWHERE, float, float);
 OQA_RPC_CALL_NAMED(TentacleOnDamageTakenRPC, Tentacle, onDamageTaken, RPC::RUNS_EVERYWHERE,

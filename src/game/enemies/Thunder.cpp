@@ -4,8 +4,8 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/Skin.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/effects/ElectroBeam.h"
 #include "game/effects/FadingFlash.h"
 #include "game/effects/WarningBeam.h"
@@ -43,13 +43,13 @@ void Thunder::setPath(const Vector& point1, const Vector& control1, const Vector
 
 void Thunder::local_construct(int32_t) { scheduleState(STATE_WARNING, SETUP_DELAY); }
 
-void Thunder::local_setPath(Vector point1, Vector control1, Vector point2, Vector control2) {
-    if (!acceptFinite({point1.x, point1.y, control1.x, control1.y, point2.x, point2.y, control2.x, control2.y},
+void Thunder::local_setPath(ReceivedPacket* from, Vector point1, Vector control1, Vector point2, Vector control2) {
+    if (!acceptFinite(from, {point1.x, point1.y, control1.x, control1.y, point2.x, point2.y, control2.x, control2.y},
                       L"A thunder's knot"))
         return;
     // Two knots add at most two segments.
     if (path.getSegmentCount() + 2 > BezierPath::maxPeerSegments &&
-        RemoteCallRole::refuseFromPeer(L"too many path knots"))
+        ReceivedPacket::refuse(from, L"too many path knots"))
         return;
     path.addKnot(point1, control1);
     path.addKnot(point2, control2);

@@ -35,7 +35,7 @@ public:
     virtual void local_construct(int32_t editorUID);
     // Appends the two knots, then the warning 0.1 s later. A peer's
     // non-finite knot or a path past the segment cap is malformed.
-    virtual void local_setPath(Vector point1, Vector control1, Vector point2, Vector control2);
+    virtual void local_setPath(ReceivedPacket* from, Vector point1, Vector control1, Vector point2, Vector control2);
     // 1: clients' warning beam, the strike a second later; 2: the server's
     // hits and removal, clients' lightning, flash, shake and sound.
     void local_onStateChange() override;

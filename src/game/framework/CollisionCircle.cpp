@@ -8,11 +8,11 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Skin.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/framework/CircleGrid.h"
 #include "game/framework/CollisionCircleRPCs.h"
 #include "game/framework/CreateInOrder.h"
@@ -274,9 +274,9 @@ void CollisionCircle::renderDebug() {
                                    worldPosition);
 }
 
-void CollisionCircle::local_addChild(OqaBase* object) {
+void CollisionCircle::local_addChild(ReceivedPacket* from, OqaBase* object) {
     if (!object) return;
-    if (RemoteCallRole::refuseFromPeer(L"a collision circle holds no children")) return;
+    if (ReceivedPacket::refuse(from, L"a collision circle holds no children")) return;
     OQA_FATAL(L"A collision circle holds no children.");
 }
 

@@ -90,7 +90,7 @@ public:
     void netSerializeState(Packet& packet) override;
     // A circle holds no children: refused when a peer asks, fatal otherwise.
     // (Its container is outside the tree, where the cycle test cannot see.)
-    void local_addChild(OqaBase* object) override;
+    void local_addChild(ReceivedPacket* from, OqaBase* object) override;
 
     // The number of swept samples for a move of squared length m2 and a
     // diameter d (d > 0), capped at MAXSWEEPSAMPLES.

@@ -6,15 +6,31 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/net/ReceivedPacket.h"
+
+namespace {
+
+// Why a value is not finite; "" when every one is.
+std::wstring whyNotFinite(std::initializer_list<float> values, const wchar_t* what) {
+    for (float v : values)
+        if (!std::isfinite(v)) return std::wstring(what) + L" is not a finite number.";
+    return std::wstring();
+}
+
+}  // namespace
+
+bool acceptFinite(ReceivedPacket* from, std::initializer_list<float> values, const wchar_t* what) {
+    const std::wstring reason = whyNotFinite(values, what);
+    if (reason.empty()) return true;
+    if (ReceivedPacket::refuse(from, reason)) return false;
+    OQA_FATAL(L"%ls", reason.c_str());
+}
 
 bool acceptFinite(std::initializer_list<float> values, const wchar_t* what) {
-    for (float v : values) {
-        if (std::isfinite(v)) continue;
-        const std::wstring reason = std::wstring(what) + L" is not a finite number.";
-        if (RemoteCallRole::refuseFromPeer(reason.c_str())) return false;
-        OQA_FATAL(L"%ls", reason.c_str());
-    }
-    return true;
+    const std::wstring reason = whyNotFinite(values, what);
+    if (reason.empty()) return true;
+    if (RemoteCallRole::refuseFromPeer(reason.c_str())) return false;
+    OQA_FATAL(L"%ls", reason.c_str());
 }
 
 bool acceptFinite(const Vector& point, const wchar_t* what) { return acceptFinite({point.x, point.y, point.z}, what); }

@@ -8,10 +8,15 @@
 #include "engine/core/math/Vector.h"
 
 class Packet;
+class ReceivedPacket;
 
-// True when every value is finite. Otherwise a peer's command is refused
-// (its packet is malformed) and false returned; in the program's own call it
-// is the fatal error "<what> is not a finite number.".
+// True when every value is finite. Otherwise the command the context
+// carries is refused (its packet is malformed) and false returned; in the
+// program's own call (NULL) it is the fatal error "<what> is not a finite
+// number.".
+bool acceptFinite(ReceivedPacket* from, std::initializer_list<float> values, const wchar_t* what);
+// The same for a caller not handed its context: the packet the current role
+// executes.
 bool acceptFinite(std::initializer_list<float> values, const wchar_t* what);
 // The same for x, y and z of a point.
 bool acceptFinite(const Vector& point, const wchar_t* what);

@@ -116,7 +116,7 @@ void GameObject::readCircleList(Packet& packet) {
             packet.setError(L"A collision-circle list holds another object.");
             return;
         }
-        collisionCircles.local_addChild(child);
+        collisionCircles.local_addChild(packet.received.get(), child);
         if (packet.hasError()) return;
     }
 }

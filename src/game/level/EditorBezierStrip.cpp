@@ -26,8 +26,8 @@ EditorBezierStrip::~EditorBezierStrip() = default;
 
 void EditorBezierStrip::construct(Quad* quad) { StripConstructRPC::send(this, StripQuadArgument(quad)); }
 
-void EditorBezierStrip::local_construct(Quad* quad) {
-    EditorObject::local_construct();
+void EditorBezierStrip::local_construct(ReceivedPacket* from, Quad* quad) {
+    EditorObject::local_construct(from);
     if (!EditorLevel::theLevel) return;
     pRefQuad = quad;
     const float w = quad ? quad->size.width : 0.0f;

@@ -36,7 +36,7 @@ public:
     // Sends the construction call; local_construct is its handler: the
     // picture and a straight path as long as it, centred on the strip.
     void construct(Quad* quad);
-    void local_construct(Quad* quad);
+    void local_construct(ReceivedPacket* from, Quad* quad);
     // Hands the settings to the skin, in the order the skin needs them.
     void applySkinSettings();
 

@@ -26,7 +26,7 @@ struct StripQuadArgument {
 void addPropertyTo(StripQuadArgument* field, PropertyContainer* container, const std::wstring& name);
 
 OQA_RPC_CALL(StripConstructRPC, EditorBezierStrip, 0x3760d00d, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-             ([](EditorBezierStrip* strip, StripQuadArgument quad) {
-                 strip->local_construct(static_cast<Quad*>(quad.value));
+             ([](EditorBezierStrip* strip, ReceivedPacket* from, StripQuadArgument quad) {
+                 strip->local_construct(from, static_cast<Quad*>(quad.value));
              }),
              StripQuadArgument);

@@ -14,11 +14,11 @@
 #include "engine/core/property/PropertyReferenceBase.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Skin.h"
 #include "engine/net/NetRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/framework/GameHook.h"
 #include "game/level/A99Object.h"
 #include "game/level/ContextParallaxLayer.h"
@@ -245,9 +245,9 @@ void EditorLevel::local_buildLevelStructure() {
     layers[LAYER_FRONTPARALLAX]->parallaxScaling = Vector(2.0f, 2.0f, 1.0f);
 }
 
-void EditorLevel::local_createDefaultObjects() {
+void EditorLevel::local_createDefaultObjects(ReceivedPacket* from) {
     const bool bStructured = terrainList.get() && cameraRailNodeList.get() && layers[LAYER_FRONT].get();
-    if (!bStructured && RemoteCallRole::refuseFromPeer(L"default objects for a level without its structure")) return;
+    if (!bStructured && ReceivedPacket::refuse(from, L"default objects for a level without its structure")) return;
     // Only an edited level has the home lists the objects go to.
     if (!EditorObject::isEditing()) {
         OQA_LOG(L"Default objects are made only while a level is edited.");
@@ -261,7 +261,7 @@ void EditorLevel::local_createDefaultObjects() {
     };
     // A terrain.
     EditorTerrain* terrain = new EditorTerrain();
-    terrain->local_construct();
+    terrain->local_construct(from);
     place(terrain, terrainList.get());
     // Three decorations along it.
     struct Deco {

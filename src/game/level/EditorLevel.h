@@ -62,7 +62,7 @@ public:
 
     // Handlers of the records in EditorLevelRPCs.h.
     void local_buildLevelStructure();
-    void local_createDefaultObjects();
+    void local_createDefaultObjects(ReceivedPacket* from);
 
     // The camera's look point; the origin without a camera.
     Vector getLookPoint() const;

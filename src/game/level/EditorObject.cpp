@@ -30,6 +30,7 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/VertexBuffer.h"
 #include "engine/net/EditorObjectPacket.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorObjectRPCs.h"
@@ -742,8 +743,8 @@ bool EditorObject::handleKey(Event* event) {
 
 void EditorObject::construct() { EditorObjectConstructRPC::send(this); }
 
-void EditorObject::local_construct() {
+void EditorObject::local_construct(ReceivedPacket* from) {
     // A call from a peer or a saved packet without a level being edited is refused.
-    if (!THELEVEL && RemoteCallRole::refuseFromPeer(L"an editor object made without a level")) return;
+    if (!THELEVEL && ReceivedPacket::refuse(from, L"an editor object made without a level")) return;
     OQA_ASSERT(THELEVEL!=NULL);
 }

@@ -113,7 +113,7 @@ public:
     // Sends the construct call; local_construct is its handler, which
     // refuses a peer's call without a level being edited.
     void construct();
-    void local_construct();
+    void local_construct(ReceivedPacket* from);
 
     // World-space drawing in the current render pass. An end colour of 0
     // means the start colour.

@@ -147,8 +147,8 @@ void EditorTerrain::updateColumn(int32_t i) {
     headings[1][i] = std::atan2(normals[1][i].y, normals[1][i].x) - PI / 2.0f;
 }
 
-void EditorTerrain::local_construct() {
-    EditorObject::local_construct();
+void EditorTerrain::local_construct(ReceivedPacket* from) {
+    EditorObject::local_construct(from);
     local_resizeTerrain(256, 32);
     const int32_t n = segments;
     for (int32_t i = 0; i < n; ++i) {

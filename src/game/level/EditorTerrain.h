@@ -51,7 +51,7 @@ public:
     void updateColumn(int32_t column);
 
     // Handlers of the records in EditorTerrainRPCs.h.
-    void local_construct();
+    void local_construct(ReceivedPacket* from);
     void local_resizeTerrain(int32_t columns, int32_t width);
 
     // Columns, all six arrays, numbers only, an invertible transform.

@@ -13,7 +13,7 @@ void NavAttack::netSerializeState(Packet& packet) {
     packet.doInt(&attackType);
 }
 
-void NavAttack::local_begin(Enemy*, Vector startPosition, float startAngle) {
+void NavAttack::local_begin(ReceivedPacket*, Enemy*, Vector startPosition, float startAngle) {
     targetPosition = startPosition;
     targetAngle = startAngle;
     serverOnly([this] {

@@ -14,6 +14,6 @@ public:
     // After the command's fields: attackType.
     void netSerializeState(Packet& packet) override;
     // Target := the start position and angle; the server sends the attack.
-    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
+    void local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition, float startAngle) override;
     virtual void local_construct(int32_t attackType);
 };

@@ -8,6 +8,7 @@
 #include "engine/gfx/Interpolation.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/VertexBuffer.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/framework/EnemyLinks.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/PlayField.h"
@@ -47,9 +48,9 @@ void serializeCurve(Packet& packet, int32_t* curve) {
     if (!packet.hasError()) *curve = kind;
 }
 
-bool acceptCurve(int32_t curve) {
+bool acceptCurve(ReceivedPacket* from, int32_t curve) {
     if (isInterpolationCurve(curve)) return true;
-    if (RemoteCallRole::refuseFromPeer(L"unknown interpolation curve")) return false;
+    if (ReceivedPacket::refuse(from, L"unknown interpolation curve")) return false;
     OQA_FATAL(L"Unknown InterpolatedValue type (%d)", curve);
 }
 
@@ -82,7 +83,7 @@ void NavCommand::netSerializeState(Packet& packet) {
 
 void NavCommand::step(double, double) {}
 
-void NavCommand::local_begin(Enemy*, Vector, float) {}
+void NavCommand::local_begin(ReceivedPacket*, Enemy*, Vector, float) {}
 
 Vector NavCommand::getWorldTarget() {
     if (Enemy* formation = referenced(pAttachedFormation)) return asGameObject(formation)->local2world(targetPosition);
@@ -115,8 +116,8 @@ void NavCommand::local_restart() {
     influence = influenceInterpolation != 0 ? 0.0f : 1.0f;
 }
 
-void NavCommand::local_setInfluence(int32_t kind, float rate) {
-    if (!acceptCurve(kind)) return;
+void NavCommand::local_setInfluence(ReceivedPacket* from, int32_t kind, float rate) {
+    if (!acceptCurve(from, kind)) return;
     influenceInterpolation = kind;
     influenceRate = rate;
     influence = 0.0f;
@@ -174,9 +175,9 @@ bool findSceneryLookPoint(Vector* lookPoint) {
     return Scenery::of(PlayField::getCurrent()).findCameraTarget(lookPoint);
 }
 
-bool acceptSceneryLookPoint(Vector* lookPoint) {
+bool acceptSceneryLookPoint(ReceivedPacket* from, Vector* lookPoint) {
     if (findSceneryLookPoint(lookPoint)) return true;
-    if (RemoteCallRole::refuseFromPeer(L"a scenery command without a scenery level")) return false;
+    if (ReceivedPacket::refuse(from, L"a scenery command without a scenery level")) return false;
     OQA_FATAL(L"A scenery command needs a scenery level.");
 }
 

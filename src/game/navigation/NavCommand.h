@@ -53,7 +53,7 @@ public:
     virtual void step(double time, double delta);
     // Run on every peer when the command becomes current, with where the
     // previous command left off (its frame) or the navigator's own outputs.
-    virtual void local_begin(Enemy* startFormation, Vector startPosition, float startAngle);
+    virtual void local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition, float startAngle);
 
     // targetPosition / targetAngle in world terms.
     Vector getWorldTarget();
@@ -63,7 +63,7 @@ public:
     void local_setAttachedFormation(Enemy* formation);
     void local_setDuration(double seconds);
     void local_restart();
-    void local_setInfluence(int32_t kind, float rate);
+    void local_setInfluence(ReceivedPacket* from, int32_t kind, float rate);
 
     // The navigator's owner as the game object it is, or NULL.
     GameObject* getOwner() const;
@@ -92,7 +92,7 @@ void serializeReference(Packet& packet, ObjectReference& reference, RuntimeClass
 bool findSceneryLookPoint(Vector* lookPoint);
 // The same for a handler: without a level a peer's command is refused
 // (false), the program's own is fatal.
-bool acceptSceneryLookPoint(Vector* lookPoint);
+bool acceptSceneryLookPoint(ReceivedPacket* from, Vector* lookPoint);
 // The same for a step: without a level a client keeps its target (false;
 // its server's command was refused), the server's own is fatal.
 bool stepSceneryLookPoint(Vector* lookPoint);
@@ -101,4 +101,4 @@ bool stepSceneryLookPoint(Vector* lookPoint);
 void serializeCurve(Packet& packet, int32_t* curve);
 // Whether a handler may take the curve number: an unknown one is refused
 // when a peer sent it and fatal in the program's own code.
-bool acceptCurve(int32_t curve);
+bool acceptCurve(ReceivedPacket* from, int32_t curve);

@@ -7,7 +7,7 @@
 
 OQA_IMPLEMENT_HASHED_CLASS(NavDelay, 0x3f2858d4, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavDelay))
 
-void NavDelay::local_begin(Enemy*, Vector startPosition, float startAngle) {
+void NavDelay::local_begin(ReceivedPacket*, Enemy*, Vector startPosition, float startAngle) {
     targetPosition = startPosition;
     targetAngle = startAngle;
 }

@@ -7,7 +7,7 @@ class NavDelay : public NavCommand {
 
 public:
     // Target := the start position and angle.
-    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
+    void local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition, float startAngle) override;
     // The duration := delay.
     virtual void local_construct(double delay);
 };

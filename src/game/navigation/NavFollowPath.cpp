@@ -37,14 +37,14 @@ void NavFollowPath::step(double time, double delta) {
     if (pathProgress.progress >= 1.0f) bFinished = true;
 }
 
-void NavFollowPath::local_begin(Enemy*, Vector, float) {
+void NavFollowPath::local_begin(ReceivedPacket*, Enemy*, Vector, float) {
     pathProgress.setValue(fromFraction);
     pathProgress.setTarget(toFraction);
 }
 
-void NavFollowPath::local_construct(HelperBezierPath* path, int32_t easing, bool bTimeBased, float from, float to,
-                                    float speed) {
-    if (!acceptCurve(easing)) return;
+void NavFollowPath::local_construct(ReceivedPacket* received, HelperBezierPath* path, int32_t easing, bool bTimeBased,
+                                    float from, float to, float speed) {
+    if (!acceptCurve(received, easing)) return;
     pPath = path;
     fromFraction = from;
     toFraction = to;

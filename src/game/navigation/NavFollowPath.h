@@ -28,9 +28,9 @@ public:
     // The progress ticks; the target := the path at its value; done at the end.
     void step(double time, double delta) override;
     // The progress from fromFraction towards toFraction.
-    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
-    virtual void local_construct(HelperBezierPath* path, int32_t easing, bool bTimeBased, float from, float to,
-                                 float speed);
+    void local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition, float startAngle) override;
+    virtual void local_construct(ReceivedPacket* received, HelperBezierPath* path, int32_t easing, bool bTimeBased,
+                                 float from, float to, float speed);
 
     void local_setReverseFacing(bool bReverse);
 };

@@ -18,9 +18,9 @@ void NavGlueToScenery::step(double, double) {
     if (stepSceneryLookPoint(&lookPoint)) targetPosition = anchorPosition - (lookPoint - anchorLookPoint);
 }
 
-void NavGlueToScenery::local_begin(Enemy*, Vector startPosition, float startAngle) {
+void NavGlueToScenery::local_begin(ReceivedPacket* from, Enemy*, Vector startPosition, float startAngle) {
     Vector lookPoint;
-    if (!acceptSceneryLookPoint(&lookPoint)) return;
+    if (!acceptSceneryLookPoint(from, &lookPoint)) return;
     targetPosition = startPosition;
     targetAngle = startAngle;
     anchorPosition = startPosition;

@@ -17,7 +17,7 @@ public:
     void step(double time, double delta) override;
     // Target and anchor := the start position, the start angle; the look
     // point is anchored.
-    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
+    void local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition, float startAngle) override;
     // targetAngle := angle (until begin replaces it).
     virtual void local_construct(float angle);
 };

@@ -60,8 +60,8 @@ void NavGotoBezier::step(double time, double delta) {
     targetPosition = evaluatePath(getPathFraction(), &targetAngle);
 }
 
-void NavGotoBezier::local_begin(Enemy*, Vector, float) {
-    if (!hasPath()) RemoteCallRole::refuseFromPeer(L"a path move begins on a path without segments");
+void NavGotoBezier::local_begin(ReceivedPacket* from, Enemy*, Vector, float) {
+    if (!hasPath()) ReceivedPacket::refuse(from, L"a path move begins on a path without segments");
     progress = 0.0f;
     progressRate = rateForLength(std::fabs(double(stopCurveA) - double(startCurveA)) * double(path.totalLength));
 }
@@ -77,8 +77,8 @@ void NavGotoBezier::local_setStyle(int32_t newStyle) {
     path.style = newStyle;
 }
 
-void NavGotoBezier::local_addKnot(Vector point, Vector controlOffset) {
-    if (path.getSegmentCount() >= BezierPath::maxPeerSegments && RemoteCallRole::refuseFromPeer(L"too many path knots"))
+void NavGotoBezier::local_addKnot(ReceivedPacket* from, Vector point, Vector controlOffset) {
+    if (path.getSegmentCount() >= BezierPath::maxPeerSegments && ReceivedPacket::refuse(from, L"too many path knots"))
         return;
     path.addKnot(point, controlOffset);
 }

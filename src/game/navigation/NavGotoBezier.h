@@ -31,13 +31,13 @@ public:
     // The move's step, then the target on the path at the eased fraction.
     void step(double time, double delta) override;
     // progress := 0; the rate from the speed and the length of the range.
-    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
+    void local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition, float startAngle) override;
 
     // The fraction of the path at which the command stands.
     float getPathFraction() const;
 
     void local_setStyle(int32_t style);
-    void local_addKnot(Vector point, Vector controlOffset);
+    void local_addKnot(ReceivedPacket* from, Vector point, Vector controlOffset);
     // Nothing on a path without segment (a line of the received packet's
     // budget, from a peer).
     void local_closeLoop(ReceivedPacket* from = nullptr);

@@ -23,7 +23,8 @@ void NavGotoBezierCustom::netSerializeState(Packet& packet) {
     packet.doBool(&bAbsolute);
 }
 
-void NavGotoBezierCustom::local_begin(Enemy* startFormation, Vector startPosition, float startAngle) {
+void NavGotoBezierCustom::local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition,
+                                      float startAngle) {
     // A fresh path.
     path.clear();
     // The end point from the box, drawn alike on every peer.
@@ -45,15 +46,15 @@ void NavGotoBezierCustom::local_begin(Enemy* startFormation, Vector startPositio
     // Leave along the start heading, arrive along the line from S to P.
     const float a1 = std::atan2(p.y - s.y, p.x - s.x);
     const float l = tangentLength;
-    local_addKnot(s, Vector(std::cos(startAngle) * l, std::sin(startAngle) * l, 0.0f));
-    local_addKnot(Vector(p.x, p.y, 0.0f), Vector(std::cos(a1) * l, std::sin(a1) * l, 0.0f));
+    local_addKnot(from, s, Vector(std::cos(startAngle) * l, std::sin(startAngle) * l, 0.0f));
+    local_addKnot(from, Vector(p.x, p.y, 0.0f), Vector(std::cos(a1) * l, std::sin(a1) * l, 0.0f));
     // The path begins like any other.
-    NavGotoBezier::local_begin(startFormation, startPosition, startAngle);
+    NavGotoBezier::local_begin(from, startFormation, startPosition, startAngle);
 }
 
 void NavGotoBezierCustom::local_construct2(bool bTimeBased_, float speed_, float x1, float y1, float x2, float y2,
                                            float length) {
-    local_construct(bTimeBased_, speed_);
+    local_construct(nullptr, bTimeBased_, speed_);
     targetBoxA[0] = x1;
     targetBoxA[1] = y1;
     targetBoxB[0] = x2;

@@ -23,7 +23,7 @@ public:
     // tangent length (half), bAbsolute (bit).
     void netSerializeState(Packet& packet) override;
     // A new path to a new random point, then the path move's begin.
-    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
+    void local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition, float startAngle) override;
     virtual void local_construct2(bool bTimeBased, float speed, float x1, float y1, float x2, float y2,
                                   float tangentLength);
 };

@@ -13,5 +13,7 @@ OQA_RPC_CALL(NavGotoBezierCustomConstructRPC, NavGotoBezierCustom, 0xdaecb927, R
              float, bool, FullFloat, FullFloat, FullFloat, FullFloat, float);
 // Registered like the base's begin record; the navigator sends the base's.
 OQA_RPC_CALL(NavGotoBezierCustomBeginRPC, NavGotoBezierCustom, 0x034a9d33, RPC::RUNS_EVERYWHERE,
-             ([](NavGotoBezierCustom* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float,
-             Enemy*);
+             ([](NavGotoBezierCustom* c, ReceivedPacket* from, Vector p, float a, Enemy* f) {
+                 c->local_begin(from, f, p, a);
+             }),
+             Vector, float, Enemy*);

@@ -15,16 +15,17 @@ void NavGotoBezierFromHere::netSerializeState(Packet& packet) {
     packet.doHalf(&startTangentLength);
 }
 
-void NavGotoBezierFromHere::local_begin(Enemy* startFormation, Vector startPosition, float startAngle) {
+void NavGotoBezierFromHere::local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition,
+                                        float startAngle) {
     if (hasPath()) {
         const Vector offset(std::cos(startAngle) * startTangentLength, std::sin(startAngle) * startTangentLength,
                             0.0f);
         path.setKnot(0, startPosition, offset);
     }
-    NavGotoBezier::local_begin(startFormation, startPosition, startAngle);
+    NavGotoBezier::local_begin(from, startFormation, startPosition, startAngle);
 }
 
 void NavGotoBezierFromHere::local_construct2(bool bTimeBased_, float speed_, float length) {
-    local_construct(bTimeBased_, speed_);
+    local_construct(nullptr, bTimeBased_, speed_);
     startTangentLength = length;
 }

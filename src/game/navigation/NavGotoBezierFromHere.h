@@ -14,6 +14,6 @@ public:
     void netSerializeState(Packet& packet) override;
     // Knot 0 := the start position with the start angle, then the path
     // move's begin.
-    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
+    void local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition, float startAngle) override;
     virtual void local_construct2(bool bTimeBased, float speed, float startTangentLength);
 };

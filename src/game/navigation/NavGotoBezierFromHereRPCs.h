@@ -11,5 +11,7 @@ OQA_RPC_CALL(NavGotoBezierFromHereConstructRPC, NavGotoBezierFromHere, 0x88b87ab
              float, bool, float);
 // Registered like the base's begin record; the navigator sends the base's.
 OQA_RPC_CALL(NavGotoBezierFromHereBeginRPC, NavGotoBezierFromHere, 0x73dfd7bc, RPC::RUNS_EVERYWHERE,
-             ([](NavGotoBezierFromHere* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float,
-             Enemy*);
+             ([](NavGotoBezierFromHere* c, ReceivedPacket* from, Vector p, float a, Enemy* f) {
+                 c->local_begin(from, f, p, a);
+             }),
+             Vector, float, Enemy*);

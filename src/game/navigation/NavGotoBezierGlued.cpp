@@ -16,9 +16,10 @@ void NavGotoBezierGlued::netSerializeState(Packet& packet) {
     packet.doHalfVector2(&anchorLookPoint.x);
 }
 
-void NavGotoBezierGlued::local_begin(Enemy* startFormation, Vector startPosition, float startAngle) {
+void NavGotoBezierGlued::local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition,
+                                     float startAngle) {
     Vector lookPoint;
-    if (!acceptSceneryLookPoint(&lookPoint)) return;
+    if (!acceptSceneryLookPoint(from, &lookPoint)) return;
     const Vector d = lookPoint - anchorLookPoint;
     if (hasPath()) {
         // Knot indices 0 .. segment count; the last is the end point.
@@ -30,11 +31,11 @@ void NavGotoBezierGlued::local_begin(Enemy* startFormation, Vector startPosition
             path.setKnot(i, point - d, tangent);
         }
     }
-    NavGotoBezier::local_begin(startFormation, startPosition, startAngle);
+    NavGotoBezier::local_begin(from, startFormation, startPosition, startAngle);
 }
 
-void NavGotoBezierGlued::local_construct(bool bTimeBased_, float speed_) {
-    NavMove::local_construct(bTimeBased_, speed_);
+void NavGotoBezierGlued::local_construct(ReceivedPacket* from, bool bTimeBased_, float speed_) {
+    NavMove::local_construct(from, bTimeBased_, speed_);
     Vector lookPoint;
-    if (acceptSceneryLookPoint(&lookPoint)) anchorLookPoint = lookPoint;
+    if (acceptSceneryLookPoint(from, &lookPoint)) anchorLookPoint = lookPoint;
 }

@@ -19,9 +19,9 @@ public:
     void netSerializeState(Packet& packet) override;
     // The glued knots move against the scroll since construction, then the
     // path move's begin.
-    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
+    void local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition, float startAngle) override;
     // The move's construct, then the look point is anchored.
     // Its own construct record has no sender: NavMove::construct reaches
     // this override.
-    void local_construct(bool bTimeBased, float speed) override;
+    void local_construct(ReceivedPacket* from, bool bTimeBased, float speed) override;
 };

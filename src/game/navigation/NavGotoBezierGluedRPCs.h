@@ -7,8 +7,11 @@
 
 // construct: speed, then bTimeBased.
 OQA_RPC_CALL(NavGotoBezierGluedConstructRPC, NavGotoBezierGlued, 0x1504f40e, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-             ([](NavGotoBezierGlued* c, float s, bool b) { c->local_construct(b, s); }), float, bool);
+             ([](NavGotoBezierGlued* c, ReceivedPacket* from, float s, bool b) { c->local_construct(from, b, s); }),
+             float, bool);
 // Registered like the base's begin record; the navigator sends the base's.
 OQA_RPC_CALL(NavGotoBezierGluedBeginRPC, NavGotoBezierGlued, 0x2346cf1a, RPC::RUNS_EVERYWHERE,
-             ([](NavGotoBezierGlued* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float,
-             Enemy*);
+             ([](NavGotoBezierGlued* c, ReceivedPacket* from, Vector p, float a, Enemy* f) {
+                 c->local_begin(from, f, p, a);
+             }),
+             Vector, float, Enemy*);

@@ -19,15 +19,15 @@ void NavGotoBezierOffset::netSerializeState(Packet& packet) {
     serializeCurve(packet, &squeezeInterpolation);
 }
 
-void NavGotoBezierOffset::local_setOffCenter(int32_t interpolation, float start, float stop) {
-    if (!acceptCurve(interpolation)) return;
+void NavGotoBezierOffset::local_setOffCenter(ReceivedPacket* from, int32_t interpolation, float start, float stop) {
+    if (!acceptCurve(from, interpolation)) return;
     offCenterStart = start;
     offCenterStop = stop;
     offCenterInterpolation = interpolation;
 }
 
-void NavGotoBezierOffset::local_setSqueeze(int32_t interpolation, float start, float stop) {
-    if (!acceptCurve(interpolation)) return;
+void NavGotoBezierOffset::local_setSqueeze(ReceivedPacket* from, int32_t interpolation, float start, float stop) {
+    if (!acceptCurve(from, interpolation)) return;
     squeezeStart = start;
     squeezeStop = stop;
     squeezeInterpolation = interpolation;

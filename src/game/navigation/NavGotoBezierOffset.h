@@ -23,6 +23,6 @@ public:
     void netSerializeState(Packet& packet) override;
 
     // Handlers of the records in NavGotoBezierOffsetRPCs.h.
-    void local_setOffCenter(int32_t interpolation, float start, float stop);
-    void local_setSqueeze(int32_t interpolation, float start, float stop);
+    void local_setOffCenter(ReceivedPacket* from, int32_t interpolation, float start, float stop);
+    void local_setSqueeze(ReceivedPacket* from, int32_t interpolation, float start, float stop);
 };

@@ -13,4 +13,7 @@ OQA_RPC(NavGotoBezierSetCurveRangeRPC, NavGotoBezier, local_setCurveRange, 0xe14
         float);
 // Registered like the base's begin record; the navigator sends the base's.
 OQA_RPC_CALL(NavGotoBezierBeginRPC, NavGotoBezier, 0xa59a3db3, RPC::RUNS_EVERYWHERE,
-             ([](NavGotoBezier* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float, Enemy*);
+             ([](NavGotoBezier* c, ReceivedPacket* from, Vector p, float a, Enemy* f) {
+                 c->local_begin(from, f, p, a);
+             }),
+             Vector, float, Enemy*);

@@ -23,8 +23,9 @@ void NavGotoBezierScenery::step(double time, double delta) {
     if (stepSceneryLookPoint(&lookPoint)) targetPosition += pathOrigin - lookPoint;
 }
 
-void NavGotoBezierScenery::local_begin(Enemy* startFormation, Vector startPosition, float startAngle) {
+void NavGotoBezierScenery::local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition,
+                                       float startAngle) {
     Vector lookPoint;
-    if (!acceptSceneryLookPoint(&lookPoint)) return;
-    NavGotoBezier::local_begin(startFormation, startPosition, startAngle);
+    if (!acceptSceneryLookPoint(from, &lookPoint)) return;
+    NavGotoBezier::local_begin(from, startFormation, startPosition, startAngle);
 }

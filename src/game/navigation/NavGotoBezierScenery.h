@@ -18,5 +18,5 @@ public:
     // camera's look point.
     void step(double time, double delta) override;
     // Refuses a peer's command when no scenery level is loaded.
-    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
+    void local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition, float startAngle) override;
 };

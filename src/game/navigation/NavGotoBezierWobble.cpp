@@ -49,7 +49,7 @@ void NavGotoBezierWobble::step(double time, double delta) {
 
 void NavGotoBezierWobble::local_construct2(bool bTimeBased_, float speed_, float amplitude, double frequency,
                                            float phase, float tilt) {
-    local_construct(bTimeBased_, speed_);
+    local_construct(nullptr, bTimeBased_, speed_);
     wobbleAmplitude = amplitude;
     wobbleFrequency = frequency;
     wobblePhase = phase;

@@ -28,7 +28,7 @@ void NavGotoPoint::step(double time, double delta) {
     interpolateVector(&targetPosition, startPoint, targetPoint, 1, easedProgress());
 }
 
-void NavGotoPoint::local_begin(Enemy*, Vector startPosition, float) {
+void NavGotoPoint::local_begin(ReceivedPacket*, Enemy*, Vector startPosition, float) {
     progress = 0.0f;
     startPoint = startPosition;
     targetAngle = std::atan2(targetPoint.y - startPoint.y, targetPoint.x - startPoint.x);
@@ -37,6 +37,6 @@ void NavGotoPoint::local_begin(Enemy*, Vector startPosition, float) {
 }
 
 void NavGotoPoint::local_construct2(bool bTimeBased_, float speed_, Vector target) {
-    local_construct(bTimeBased_, speed_);
+    local_construct(nullptr, bTimeBased_, speed_);
     targetPoint = target;
 }

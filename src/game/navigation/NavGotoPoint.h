@@ -18,6 +18,6 @@ public:
     void step(double time, double delta) override;
     // startPoint := the start position; the angle along the line; the rate
     // from the speed and the line's length.
-    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
+    void local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition, float startAngle) override;
     virtual void local_construct2(bool bTimeBased, float speed, Vector target);
 };

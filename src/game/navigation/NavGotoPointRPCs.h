@@ -10,4 +10,7 @@ OQA_RPC_CALL(NavGotoPointConstructRPC, NavGotoPoint, 0xe8c8bc61, RPC::RUNS_EVERY
              ([](NavGotoPoint* c, float s, bool b, Vector t) { c->local_construct2(b, s, t); }), float, bool, Vector);
 // Registered like the base's begin record; the navigator sends the base's.
 OQA_RPC_CALL(NavGotoPointBeginRPC, NavGotoPoint, 0x06ab3a6d, RPC::RUNS_EVERYWHERE,
-             ([](NavGotoPoint* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float, Enemy*);
+             ([](NavGotoPoint* c, ReceivedPacket* from, Vector p, float a, Enemy* f) {
+                 c->local_begin(from, f, p, a);
+             }),
+             Vector, float, Enemy*);

@@ -38,7 +38,7 @@ void NavLissajous::step(double time, double delta) {
     targetPosition.z = centre.z;
 }
 
-void NavLissajous::local_begin(Enemy*, Vector startPosition, float startAngle) {
+void NavLissajous::local_begin(ReceivedPacket*, Enemy*, Vector startPosition, float startAngle) {
     centre = startPosition;
     targetAngle = startAngle;
     figurePhase = startPhase;

@@ -26,7 +26,7 @@ public:
     void step(double time, double delta) override;
     // centre := the start position, target angle := the start angle, the
     // phase to startPhase, the amplitude from 1 towards 0.
-    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
+    void local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition, float startAngle) override;
     // A decay rate other than 0 also sets the duration to 1 / rate.
     virtual void local_construct(float size, float speed, float decayRate, float phase);
 };

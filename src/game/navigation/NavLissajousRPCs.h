@@ -9,4 +9,7 @@ OQA_RPC(NavLissajousConstructRPC, NavLissajous, local_construct, 0x25611968, RPC
         float);
 // Registered like the base's begin record; the navigator sends the base's.
 OQA_RPC_CALL(NavLissajousBeginRPC, NavLissajous, 0xbfb7ae74, RPC::RUNS_EVERYWHERE,
-             ([](NavLissajous* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float, Enemy*);
+             ([](NavLissajous* c, ReceivedPacket* from, Vector p, float a, Enemy* f) {
+                 c->local_begin(from, f, p, a);
+             }),
+             Vector, float, Enemy*);

@@ -30,15 +30,15 @@ void NavMove::step(double, double delta) {
     if (progress > 1.0f) progress = 1.0f;
 }
 
-void NavMove::local_begin(Enemy*, Vector, float) { progress = 0.0f; }
+void NavMove::local_begin(ReceivedPacket*, Enemy*, Vector, float) { progress = 0.0f; }
 
-void NavMove::local_construct(bool bTimeBased_, float speed_) {
+void NavMove::local_construct(ReceivedPacket*, bool bTimeBased_, float speed_) {
     speed = speed_;
     bTimeBased = bTimeBased_;
 }
 
-void NavMove::local_setCurveEasing(int32_t kind) {
-    if (!acceptCurve(kind)) return;
+void NavMove::local_setCurveEasing(ReceivedPacket* from, int32_t kind) {
+    if (!acceptCurve(from, kind)) return;
     curveEasing = kind;
 }
 

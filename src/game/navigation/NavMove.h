@@ -24,10 +24,10 @@ public:
     // progress += progressRate * dt, finished at 1, clamped to 0..1.
     void step(double time, double delta) override;
     // progress := 0.
-    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
-    virtual void local_construct(bool bTimeBased, float speed);
+    void local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition, float startAngle) override;
+    virtual void local_construct(ReceivedPacket* from, bool bTimeBased, float speed);
 
-    void local_setCurveEasing(int32_t kind);
+    void local_setCurveEasing(ReceivedPacket* from, int32_t kind);
 
     // progressRate for a way of that length: speed itself when time-based,
     // else speed / length. A way of zero length is run in one step; speed 0

@@ -8,5 +8,5 @@
 
 // construct: speed, then bTimeBased.
 OQA_RPC_CALL(NavMoveConstructRPC, NavMove, 0xf430e205, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-             ([](NavMove* m, float s, bool b) { m->local_construct(b, s); }), float, bool);
+             ([](NavMove* m, ReceivedPacket* from, float s, bool b) { m->local_construct(from, b, s); }), float, bool);
 OQA_RPC(NavMoveSetCurveEasingRPC, NavMove, local_setCurveEasing, 0x2e11ebe8, RPC::RUNS_EVERYWHERE, CurveArg);

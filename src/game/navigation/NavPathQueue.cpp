@@ -28,7 +28,7 @@ int NavPathQueue::getQueueIndex() const {
     return 0;
 }
 
-void NavPathQueue::local_begin(Enemy*, Vector, float) {
+void NavPathQueue::local_begin(ReceivedPacket*, Enemy*, Vector, float) {
     fraction = static_cast<float>(getQueueIndex()) * fractionSpacing + firstFraction;
 }
 

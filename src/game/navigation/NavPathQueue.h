@@ -14,7 +14,7 @@ public:
     // After the path position's fields: firstFraction, fractionSpacing (halves).
     void netSerializeState(Packet& packet) override;
     // fraction := the owner's slot, taken once.
-    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
+    void local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition, float startAngle) override;
     virtual void local_construct2(HelperBezierPath* path, float firstFraction, float fractionSpacing);
 
     // Live children of the owner's parent (neither marked for destruction

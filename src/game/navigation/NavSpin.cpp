@@ -34,7 +34,7 @@ void NavSpin::step(double, double delta) {
     });
 }
 
-void NavSpin::local_begin(Enemy*, Vector startPosition, float startAngle) {
+void NavSpin::local_begin(ReceivedPacket*, Enemy*, Vector startPosition, float startAngle) {
     targetPosition = startPosition;
     targetAngle = startAngle;
 }

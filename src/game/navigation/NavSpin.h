@@ -14,7 +14,7 @@ public:
     void netSerializeState(Packet& packet) override;
     void step(double time, double delta) override;
     // Target := the start position and angle.
-    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
+    void local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition, float startAngle) override;
     virtual void local_construct(float turnRate);
 
     void local_setAngle(float angle);

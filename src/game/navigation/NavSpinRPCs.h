@@ -10,4 +10,5 @@ OQA_RPC(NavSpinConstructRPC, NavSpin, local_construct, 0x4b174adc, RPC::RUNS_EVE
 OQA_RPC(NavSpinSetAngleRPC, NavSpin, local_setAngle, 0x3aea0894, RPC::RUNS_ON_CLIENTS, float);
 // Registered like the base's begin record; the navigator sends the base's.
 OQA_RPC_CALL(NavSpinBeginRPC, NavSpin, 0xd57213e8, RPC::RUNS_EVERYWHERE,
-             ([](NavSpin* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float, Enemy*);
+             ([](NavSpin* c, ReceivedPacket* from, Vector p, float a, Enemy* f) { c->local_begin(from, f, p, a); }),
+             Vector, float, Enemy*);

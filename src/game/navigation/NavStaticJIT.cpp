@@ -16,9 +16,9 @@ void NavStaticJIT::step(double, double) {
     if (stepSceneryLookPoint(&lookPoint)) targetPosition = anchorPosition - (lookPoint - anchorLookPoint);
 }
 
-void NavStaticJIT::local_construct(Vector position, float angle) {
+void NavStaticJIT::local_construct(ReceivedPacket* from, Vector position, float angle) {
     Vector lookPoint;
-    if (!acceptSceneryLookPoint(&lookPoint)) return;
+    if (!acceptSceneryLookPoint(from, &lookPoint)) return;
     targetPosition = position;
     targetAngle = angle;
     anchorPosition = position;

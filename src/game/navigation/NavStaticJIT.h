@@ -16,5 +16,5 @@ public:
     // The target moves against the scroll since construction.
     void step(double time, double delta) override;
     // Target and anchor := the arguments; the look point is anchored.
-    virtual void local_construct(Vector position, float angle);
+    virtual void local_construct(ReceivedPacket* from, Vector position, float angle);
 };

@@ -39,7 +39,7 @@ void NavVelocity::server_removeOutside() {
         owner->bDestroyRequested = true;
 }
 
-void NavVelocity::local_begin(Enemy*, Vector startPosition, float) {
+void NavVelocity::local_begin(ReceivedPacket*, Enemy*, Vector startPosition, float) {
     targetPosition = startPosition;
     targetAngle = std::atan2(velocity.y, velocity.x);
 }

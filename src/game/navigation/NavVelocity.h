@@ -17,7 +17,7 @@ public:
     // The target moves by velocity * dt; then the server's removal test.
     void step(double time, double delta) override;
     // Target := the start position, angle := the velocity's direction.
-    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
+    void local_begin(ReceivedPacket* from, Enemy* startFormation, Vector startPosition, float startAngle) override;
     virtual void local_construct(bool bRemoveOutside, Vector velocity);
 
 private:

@@ -103,7 +103,7 @@ void Navigator::netSerializeState(Packet& packet) {
     serializeReference(packet, pOwner, rpcargument::classRecordOf<Enemy>());
     headingBlend.serialize(packet);
     serializeReference(packet, previousCommand, &NavCommand::classRecord);
-    if (!packet.bWriting && previousCommand) holdPrevious(previousCommand.get());
+    if (!packet.bWriting && previousCommand) holdPrevious(packet.received.get(), previousCommand.get());
     serializeReference(packet, currentCommand, &NavCommand::classRecord);
     packet.doInt(&loopMode);
     packet.doInt(&orientation);
@@ -148,7 +148,7 @@ void Navigator::local_appendCommand(NavCommand* command) {
     NavRestartRPC::send(command);
 }
 
-void Navigator::local_setPreviousCommand(NavCommand* command) {
+void Navigator::local_setPreviousCommand(ReceivedPacket* from, NavCommand* command) {
     NavCommand* previous = previousCommand.get();
     if (previous && previous != command) {
         if (loopMode == 1) {
@@ -160,12 +160,12 @@ void Navigator::local_setPreviousCommand(NavCommand* command) {
         }
     }
     previousCommand = command;
-    if (command) holdPrevious(command);
+    if (command) holdPrevious(from, command);
     bResetHeadingBlend = true;
 }
 
-void Navigator::holdPrevious(NavCommand* command) {
+void Navigator::holdPrevious(ReceivedPacket* from, NavCommand* command) {
     if (command->parent == &previousSlot) return;
     // From a peer, a command that would close a cycle is refused.
-    previousSlot.local_addChild(command);
+    previousSlot.local_addChild(from, command);
 }

@@ -65,13 +65,13 @@ public:
     void local_setOrientation(int32_t mode);
     void local_setCurrentCommand(ReceivedPacket* from, NavCommand* command);
     void local_appendCommand(NavCommand* command);
-    void local_setPreviousCommand(NavCommand* command);
+    void local_setPreviousCommand(ReceivedPacket* from, NavCommand* command);
 
 private:
     // The server's part of the tick: finish, pick and begin commands.
     void server_advanceQueue();
     // The previous command becomes previousSlot's child.
-    void holdPrevious(NavCommand* command);
+    void holdPrevious(ReceivedPacket* from, NavCommand* command);
     // facing from heading by the orientation mode.
     void updateFacing();
 };

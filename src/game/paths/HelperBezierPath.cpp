@@ -9,7 +9,6 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/VertexBuffer.h"
@@ -38,9 +37,9 @@ void HelperBezierPath::local_construct(int32_t newStyle, float rate, float offse
 
 void HelperBezierPath::local_setLooping(bool bLoop) { bLooping = bLoop; }
 
-void HelperBezierPath::local_addKnot(Vector vertex, Vector tangent) {
+void HelperBezierPath::local_addKnot(ReceivedPacket* from, Vector vertex, Vector tangent) {
     if (path.getSegmentCount() >= BezierPath::maxPeerSegments &&
-        RemoteCallRole::refuseFromPeer(L"HelperBezierPath: too many path segments"))
+        ReceivedPacket::refuse(from, L"HelperBezierPath: too many path segments"))
         return;
     path.addKnot(vertex, tangent);
 }

@@ -43,7 +43,7 @@ public:
     // BezierPath::maxPeerSegments segments is refused (the packet is malformed).
     virtual void local_construct(int32_t style, float phaseRate, float headingOffset);
     void local_setLooping(bool bLoop);
-    void local_addKnot(Vector vertex, Vector tangent);
+    void local_addKnot(ReceivedPacket* from, Vector vertex, Vector tangent);
     // The path's closeLoop and a looping phase; nothing on a path without
     // segment (a line of the received packet's budget, from a peer).
     void local_closeLoop(ReceivedPacket* from = nullptr);

@@ -6,9 +6,9 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/core/rpc/RPC.h"
 #include "engine/gfx/Skin.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/PlayField.h"
 #include "game/framework/PlayerInfo.h"
@@ -59,20 +59,20 @@ void Bullet::collideAt(CollisionCircle* circle, const Vector& at) {
     BulletCollideAtRPC::send(this, circle, Vector(at.x, at.y, 0.0f));
 }
 
-bool Bullet::acceptHitCircle(const CollisionCircle* circle) {
+bool Bullet::acceptHitCircle(ReceivedPacket* from, const CollisionCircle* circle) {
     if (circle) return true;
     // The sender always names one: a peer's record is malformed, our own call a bug.
-    if (!RemoteCallRole::refuseFromPeer(L"A hit names no collision circle."))
+    if (!ReceivedPacket::refuse(from, L"A hit names no collision circle."))
         OQA_FATAL(L"A hit needs a collision circle.");
     return false;
 }
 
-void Bullet::local_collide(CollisionCircle* circle) {
-    if (acceptHitCircle(circle)) collideAt(circle, position);
+void Bullet::local_collide(ReceivedPacket* from, CollisionCircle* circle) {
+    if (acceptHitCircle(from, circle)) collideAt(circle, position);
 }
 
-void Bullet::receiveHit(CollisionCircle* circle, Vector at) {
-    if (acceptHitCircle(circle)) local_onCollideAt(circle, at);
+void Bullet::receiveHit(ReceivedPacket* from, CollisionCircle* circle, Vector at) {
+    if (acceptHitCircle(from, circle)) local_onCollideAt(circle, at);
 }
 
 void Bullet::local_onCollideAt(CollisionCircle* circle, Vector at) {

@@ -51,10 +51,10 @@ public:
     void collide(CollisionCircle* circle);
     void collideAt(CollisionCircle* circle, const Vector& position);
     // Handler of collide: collideAt with this peer's position, here only.
-    void local_collide(CollisionCircle* circle);
+    void local_collide(ReceivedPacket* from, CollisionCircle* circle);
     // Handler of the hit records: local_onCollideAt. A record naming no
     // circle is refused (malformed) from a peer and fatal in our own code.
-    void receiveHit(CollisionCircle* circle, Vector position);
+    void receiveHit(ReceivedPacket* from, CollisionCircle* circle, Vector position);
 
 protected:
     // A skin of the data set by name; a missing one is fatal. NULL without
@@ -70,7 +70,7 @@ protected:
     void advance(float distance);
 
 private:
-    static bool acceptHitCircle(const CollisionCircle* circle);
+    static bool acceptHitCircle(ReceivedPacket* from, const CollisionCircle* circle);
 
     // The owning player's record, or NULL.
     PlayerInfo* ownerInfo() const;

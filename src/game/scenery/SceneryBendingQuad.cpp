@@ -75,8 +75,8 @@ void SceneryBendingQuad::construct(Quad* picture) {
     SceneryBendingQuadConstructRPC::send(this, QuadResourceArg(picture));
 }
 
-void SceneryBendingQuad::local_construct(QuadResourceArg picture) {
-    SceneryObject::local_construct();
+void SceneryBendingQuad::local_construct(ReceivedPacket* from, QuadResourceArg picture) {
+    SceneryObject::local_construct(from);
     // A picture this peer does not know was logged by the reader.
     if (picture.quad) pRefQuad = picture.quad;
 }

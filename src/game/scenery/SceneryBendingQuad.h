@@ -52,7 +52,7 @@ public:
 
     // The construct call on every peer.
     void construct(Quad* picture);
-    void local_construct(QuadResourceArg picture);
+    void local_construct(ReceivedPacket* from, QuadResourceArg picture);
     // A new convulsion from the root.
     void addBendImpulse(float amount, double rate);
 

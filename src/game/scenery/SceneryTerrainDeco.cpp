@@ -175,9 +175,9 @@ void SceneryTerrainDeco::construct(EditorTerrain* terrain, Quad* picture, int32_
     SceneryTerrainDecoConstructRPC::send(this, terrain, QuadResourceArg(picture), segmentsX, flags);
 }
 
-void SceneryTerrainDeco::local_construct(EditorTerrain* terrain, QuadResourceArg picture, int32_t segmentsX,
-                                         int32_t flags) {
-    SceneryObject::local_construct();
+void SceneryTerrainDeco::local_construct(ReceivedPacket* from, EditorTerrain* terrain, QuadResourceArg picture,
+                                         int32_t segmentsX, int32_t flags) {
+    SceneryObject::local_construct(from);
     // A picture this peer does not know was logged by the reader.
     if (!picture.quad) return;
     pTerrain.set(terrain);

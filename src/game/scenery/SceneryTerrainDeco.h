@@ -83,7 +83,8 @@ public:
 
     // The construct call on every peer; senders assert their arguments.
     void construct(EditorTerrain* terrain, Quad* picture, int32_t segmentsX, int32_t flags);
-    void local_construct(EditorTerrain* terrain, QuadResourceArg picture, int32_t segmentsX, int32_t flags);
+    void local_construct(ReceivedPacket* from, EditorTerrain* terrain, QuadResourceArg picture, int32_t segmentsX,
+                         int32_t flags);
 
     // The deco's skin; null before netPostReplicate.
     SceneryTerrainDecoSkin* getDecoSkin() const;

@@ -24,7 +24,7 @@ constexpr float SWAY_AMPLITUDE = 10.0f;
     TerrainDecoMaker::make = [](EditorTerrain* terrain, bool bMesh, const wchar_t* name, int32_t flags) -> OqaBase* {
         SceneryTerrainDeco* deco = bMesh ? new SceneryTerrainDecoMesh() : new SceneryTerrainDeco();
         Quad* picture = OQA->pResourceManager ? dynamic_cast<Quad*>(OQA->pResourceManager->find(name, true)) : nullptr;
-        deco->local_construct(terrain, QuadResourceArg(picture), 64, flags);
+        deco->local_construct(nullptr, terrain, QuadResourceArg(picture), 64, flags);
         return deco;
     };
     return true;

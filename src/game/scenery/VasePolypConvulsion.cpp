@@ -2,7 +2,7 @@
 
 #include "engine/audio/Sound.h"
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/GameResource.h"
 #include "game/framework/PlayField.h"
@@ -29,13 +29,13 @@ VasePolypConvulsion::~VasePolypConvulsion() = default;
 
 void VasePolypConvulsion::construct(int32_t editorUID) { VasePolypConvulsionConstructRPC::send(this, editorUID); }
 
-void VasePolypConvulsion::local_construct(int32_t editorUID) {
+void VasePolypConvulsion::local_construct(ReceivedPacket* from, int32_t editorUID) {
     animator = nullptr;
     if (editorUID != kPolypNoAnimator) {
         EditorLevel* level = polypSceneryLevel();
         OqaBase* found = level ? EditorLevel::findObjectByUID(level->miscList.get(), editorUID) : nullptr;
         animator = dynamic_cast<EditorAnimatorVasePolyp*>(found);
-        if (!animator && RemoteCallRole::refuseFromPeer(L"a vase polyp animator's editor UID is not in the level"))
+        if (!animator && ReceivedPacket::refuse(from, L"a vase polyp animator's editor UID is not in the level"))
             return;
     }
     timeLeft = animator ? animator->initialDelay : 0.0;

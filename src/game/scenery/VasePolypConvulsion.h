@@ -27,7 +27,7 @@ public:
     // misc list (none for -1); the first delay. A peer's other UID that the
     // level does not hold is malformed.
     void construct(int32_t editorUID);
-    virtual void local_construct(int32_t editorUID);
+    virtual void local_construct(ReceivedPacket* from, int32_t editorUID);
 
     // At most one convulsion per frame while the series lasts (shown only
     // on presenting peers); then the children.

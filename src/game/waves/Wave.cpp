@@ -10,6 +10,7 @@
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/effects/DangerZoneStrip.h"
 #include "game/effects/SafeZoneStrip.h"
 #include "game/framework/FiniteValues.h"
@@ -89,14 +90,14 @@ void Wave::local_createWave() {
     OQA_FATAL(L"Attempt to create abstract wave.");
 }
 
-void Wave::createWaveOnce() {
+void Wave::createWaveOnce(ReceivedPacket* from) {
     if (bWaveBuilt) {
-        if (RemoteCallRole::refuseFromPeer(L"a wave built a second time")) return;
+        if (ReceivedPacket::refuse(from, L"a wave built a second time")) return;
         OQA_ASSERT(!bWaveBuilt);
     }
     // A wave builds in the play field's enemy and helper layers: a peer's
     // wave in a world without them builds nothing.
-    if (!hasPlayLayers() && RemoteCallRole::refuseFromPeer(L"a wave built outside a game")) return;
+    if (!hasPlayLayers() && ReceivedPacket::refuse(from, L"a wave built outside a game")) return;
     bWaveBuilt = true;
     local_createWave();
 }
@@ -113,10 +114,10 @@ void Wave::local_endWave() {
     if (OqaBase* helpers = pf->getLayer(LAYER_WAVE_HELPERS)) helpers->deleteChildren();
 }
 
-void Wave::local_showZoneMarker(bool bSafe, Vector position, float radius) {
+void Wave::local_showZoneMarker(ReceivedPacket* from, bool bSafe, Vector position, float radius) {
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z) ||
         !std::isfinite(radius)) {
-        if (RemoteCallRole::refuseFromPeer(L"a zone marker off the play field")) return;
+        if (ReceivedPacket::refuse(from, L"a zone marker off the play field")) return;
         OQA_ASSERT(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(radius));
     }
     clientOnly([&] {

@@ -59,14 +59,14 @@ public:
     virtual void local_endWave();
     // Clients only: a safe or danger zone marker, its centre truncated to
     // whole units, in the controller's rear effects layer.
-    virtual void local_showZoneMarker(bool bSafe, Vector position, float radius);
+    virtual void local_showZoneMarker(ReceivedPacket* from, bool bSafe, Vector position, float radius);
 
     // What the createWave records run: local_createWave, once per wave. A
     // second build arriving from a peer is refused (it would make objects
     // under UIDs the server never gave); in this program's own code it is a
     // failed assertion. So is a peer's wave where the play field or its
     // enemy or helper layer is missing.
-    void createWaveOnce();
+    void createWaveOnce(ReceivedPacket* from);
 
 private:
     // The current play field has the enemy and the wave helper layers.

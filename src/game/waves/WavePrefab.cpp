@@ -2,8 +2,8 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/language/StringIds.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/waves/WavePrefabRPCs.h"
 #include "game/framework/PlayField.h"
 #include "game/framework/Scenery.h"
@@ -55,21 +55,21 @@ void WavePrefab::placeCircleHelpers(const PlayField& field, const Scenery& scene
     if (helpers) scenery.placeCircleHelpers(helpers, field.getViewFactor());
 }
 
-void WavePrefab::local_activateTrigger(int32_t editorUID) {
+void WavePrefab::local_activateTrigger(ReceivedPacket* from, int32_t editorUID) {
     const PlayField* pf = PlayField::getCurrent();
     const bool bLevel = pf && pf->getSceneryLevel();
     const Scenery& scenery = Scenery::of(pf);
     // Refuse an unknown trigger before reading or firing it.
     const std::optional<Scenery::RailTrigger> trigger = scenery.findRailTrigger(editorUID);
     if (!trigger) {
-        if (RemoteCallRole::refuseFromPeer(bLevel ? L"a trigger's editor UID is not a rail trigger of the level"
-                                                  : L"a trigger with no level loaded"))
+        if (ReceivedPacket::refuse(from, bLevel ? L"a trigger's editor UID is not a rail trigger of the level"
+                                                : L"a trigger with no level loaded"))
             return;
         OQA_FATAL(L"Cannot find editor UID %d", editorUID);
     }
     if (trigger->bFired) {
         // The server sends a trigger once until the level re-arms it.
-        if (RemoteCallRole::refuseFromPeer(L"a trigger fired a second time")) return;
+        if (ReceivedPacket::refuse(from, L"a trigger fired a second time")) return;
         OQA_ASSERT(!trigger->bFired);
     }
     scenery.fireRailTrigger(editorUID);

@@ -31,7 +31,7 @@ public:
     // rail trigger with that editor UID. A UID the level lacks, an object
     // that is no rail trigger, a trigger already fired or no level at all
     // is malformed from a host and fatal in this program's own call.
-    virtual void local_activateTrigger(int32_t editorUID);
+    virtual void local_activateTrigger(ReceivedPacket* from, int32_t editorUID);
 
     // The stage title of a planet's boss stage (1469-1472 for planets 3, 5,
     // 7 and 10); 0 for any other planet.

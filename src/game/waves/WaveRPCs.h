@@ -14,11 +14,11 @@ OQA_RPC_NAMED(WaveOnStateChangeRPC, Wave, onStateChange, RPC::RUNS_EVERYWHERE);
 OQA_RPC_NAMED(WaveShowIntroRPC, Wave, showIntro, RPC::RUNS_EVERYWHERE);
 // Builds the wave once (Wave::createWaveOnce runs local_createWave).
 OQA_RPC_CALL_NAMED(WaveCreateWaveRPC, Wave, createWave, RPC::RUNS_EVERYWHERE,
-                   ([](Wave* w) { w->createWaveOnce(); }));
+                   ([](Wave* w, ReceivedPacket* from) { w->createWaveOnce(from); }));
 OQA_RPC_NAMED(WaveEndWaveRPC, Wave, endWave, RPC::RUNS_EVERYWHERE);
 // The wire carries (position, radius, safe).
 OQA_RPC_CALL_NAMED(WaveShowZoneMarkerRPC, Wave, showZoneMarker, RPC::RUNS_ON_CLIENTS,
-                   ([](Wave* w, Vector position, float radius, bool bSafe) {
-                       w->local_showZoneMarker(bSafe, position, radius);
+                   ([](Wave* w, ReceivedPacket* from, Vector position, float radius, bool bSafe) {
+                       w->local_showZoneMarker(from, bSafe, position, radius);
                    }),
                    Vector, float, bool);

@@ -167,9 +167,9 @@ TEST_F(LocalPacketTest, GraphWithCyclesAndSharedObjectsRoundTrips) {
         LocalPacketNode* a = node(2);
         LocalPacketNode* b = node(3);
         LocalPacketNode* c = node(4);
-        root->local_addChild(a);
-        root->local_addChild(b);
-        a->local_addChild(c);
+        root->local_addChild(nullptr, a);
+        root->local_addChild(nullptr, b);
+        a->local_addChild(nullptr, c);
         root->link = root;
         a->link = b;
         b->link = root;
@@ -235,8 +235,8 @@ TEST_F(LocalPacketTest, ObjectsWithUidAreRegisteredAfreshAndSetUpTwice) {
     LocalPacketNode* local = node(3);
     root->objectUID = 7;
     kid->objectUID = 8;
-    root->local_addChild(kid);
-    root->local_addChild(local);  // no UID: not in the state's child list
+    root->local_addChild(nullptr, kid);
+    root->local_addChild(nullptr, local);  // no UID: not in the state's child list
 
     LocalPacket out;
     OqaBase* ref = root;
@@ -275,7 +275,7 @@ TEST_F(LocalPacketTest, MalformedReadDiscardsWhatItRegistered) {
     LocalPacketNode* kid = node(2);
     root->objectUID = 7;
     kid->objectUID = 8;
-    root->local_addChild(kid);
+    root->local_addChild(nullptr, kid);
     LocalPacket out;
     OqaBase* ref = root;
     out.doPointer2(&ref);
@@ -306,8 +306,8 @@ TEST_F(LocalPacketTest, ScratchReadRegistersNothingAndFreesWhatItBuilt) {
     LocalPacketNode* kid = node(2);
     LocalPacketNode* second = node(3);
     LocalPacketNode* adopter = node(4);
-    first->local_addChild(kid);
-    adopter->local_addChild(declared);
+    first->local_addChild(nullptr, kid);
+    adopter->local_addChild(nullptr, declared);
     for (LocalPacketNode* n : {first, kid, second, adopter, declared}) n->objectUID = 7 + n->value;
     LocalPacket out;
     out.doLocalObjectID(declared);
@@ -353,7 +353,7 @@ TEST_F(LocalPacketTest, DeepestAllowedNestingReadsBack) {
     LocalPacketNode* leaf = top;
     for (int i = 1; i < LocalPacket::maxNesting; ++i) {
         LocalPacketNode* next = node(i);
-        leaf->local_addChild(next);
+        leaf->local_addChild(nullptr, next);
         leaf = next;
     }
     LocalPacket out;

@@ -132,7 +132,7 @@ TEST(ServerClient, ObjectsCreatedInsideRemoteCallsGetEqualUIDs) {
         for (int i = 0; i < 2; ++i) {
             ProbeObject* made = new ProbeObject();
             NetRole::getCurrent()->registerObject(made, 0);
-            self->local_addChild(made);
+            self->local_addChild(nullptr, made);
         }
     };
     // Interleaved with objects that only the server creates (announced by

@@ -119,7 +119,7 @@ TEST(EnemyDeathTest, WithoutAGameThePlayFieldCheckIsGC) {
              enemy.server_calcCarried();
          }},
         {"randomGiftType", [](ProbeEnemy&) { Enemy::randomGiftType(false); }},
-        {"local_createKeyGlow", [](ProbeEnemy& enemy) { enemy.local_createKeyGlow(); }},
+        {"local_createKeyGlow", [](ProbeEnemy& enemy) { enemy.local_createKeyGlow(nullptr); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -35,7 +35,7 @@ TEST(HelperGrid, RectangleCornersFirstRowFirst) {
     HelperGrid grid;
     EXPECT_FALSE(grid.bCountedInStatistics);
     EXPECT_FALSE(grid.bBlocksWaveEnd);
-    grid.local_setGridSize(2, 2, 60, 50);
+    grid.local_setGridSize(nullptr, 2, 2, 60, 50);
     grid.local_rebuild();
     expectNear(knot(grid, 0, 0), {-30, 25, 0});
     expectNear(knot(grid, 1, 0), {30, 25, 0});
@@ -50,7 +50,7 @@ TEST(HelperGrid, RectangleCornersFirstRowFirst) {
 TEST(HelperGrid, BeforeTheFirstLayoutAnswersTheOrigin) {
     LoggedEngine logged;
     HelperGrid grid;
-    grid.local_setGridSize(1, 5, 60, 50);
+    grid.local_setGridSize(nullptr, 1, 5, 60, 50);
     grid.local_rebuild();  // below 2 x 2: nothing
     float heading = 9;
     expectNear(grid.getKnotPosition(2, 2, &heading, true), {0, 0, 0});
@@ -60,7 +60,7 @@ TEST(HelperGrid, BeforeTheFirstLayoutAnswersTheOrigin) {
 TEST(HelperGrid, RingShowsOneSpokeFewerThanColumns) {
     LoggedEngine logged;
     HelperGrid grid;
-    grid.local_setGridSize(5, 3, 100, 100);
+    grid.local_setGridSize(nullptr, 5, 3, 100, 100);
     grid.local_setRadialGrid(10, 100);
     grid.local_rebuild();
     // The first and last columns coincide: four spokes.
@@ -92,7 +92,7 @@ TEST(HelperGrid, EdgeHeadings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HelperGrid grid;
-        grid.local_setGridSize(4, 3, 90, 40);
+        grid.local_setGridSize(nullptr, 4, 3, 90, 40);
         grid.local_setKnotOrientation(c.bColumnMajor, c.bInvert);
         grid.local_rebuild();
         float heading = 99;
@@ -107,7 +107,7 @@ TEST(HelperGrid, EdgeHeadings) {
 TEST(HelperGrid, WaveWithoutCyclesMovesAllKnotsAlike) {
     LoggedEngine logged;
     HelperGrid still, waved;
-    for (HelperGrid* g : {&still, &waved}) g->local_setGridSize(4, 3, 90, 40);
+    for (HelperGrid* g : {&still, &waved}) g->local_setGridSize(nullptr, 4, 3, 90, 40);
     waved.local_setWaveEffect(1.0, 0.5f, 20, 0, 0, {2, 1}, {2, 1}, {2, 1}, {2, 1});
     for (HelperGrid* g : {&still, &waved}) g->local_rebuild();
     const std::vector<Vector> a = allKnots(still), b = allKnots(waved);
@@ -129,7 +129,7 @@ TEST(HelperGrid, RippleDirections) {
         bool bInwards = false;
         for (int step = 0; step < 16; ++step) {
             HelperGrid still, rippled;
-            for (HelperGrid* g : {&still, &rippled}) g->local_setGridSize(5, 5, 200, 200);
+            for (HelperGrid* g : {&still, &rippled}) g->local_setGridSize(nullptr, 5, 5, 200, 200);
             rippled.local_setRadialWaveEffect(1.0, {0, 0, 0}, step * PI / 8, 10, 20, -1, c.bPositiveOnly);
             for (HelperGrid* g : {&still, &rippled}) g->local_rebuild();
             const std::vector<Vector> a = allKnots(still), b = allKnots(rippled);
@@ -150,7 +150,7 @@ TEST(HelperGrid, RippleDirections) {
 TEST(HelperGrid, TimeFactorPiWrapsEveryTwoSeconds) {
     LoggedEngine logged;
     HelperGrid grid;
-    grid.local_setGridSize(3, 3, 100, 100);
+    grid.local_setGridSize(nullptr, 3, 3, 100, 100);
     grid.local_setWaveEffect(PI, 0.25f, 10, 1, 1, {1, 1}, {1, 1}, {1, 1}, {1, 1});
     grid.local_setRadialWaveEffect(PI, {0, 0, 0}, 0.5f, 10, 100, -1, true);
     for (int i = 1; i <= 200; ++i) {

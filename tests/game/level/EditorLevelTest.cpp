@@ -47,7 +47,7 @@ TEST(EditorLevel, StructureAndDefaultContentOfANewLevel) {
     EXPECT_EQ(child, nullptr);
 
     // Outside editing nothing is made.
-    level.local_createDefaultObjects();
+    level.local_createDefaultObjects(nullptr);
     EXPECT_EQ(level.terrainList->firstChild, nullptr);
     EXPECT_EQ(level.layers[EditorLevel::LAYER_FRONT]->firstChild, nullptr);
     EXPECT_NE(rig.readLog().find("Default objects are made only while a level is edited."), std::string::npos);
@@ -56,7 +56,7 @@ TEST(EditorLevel, StructureAndDefaultContentOfANewLevel) {
                          rig.addQuad(L"underwaterRock:0", 64.0f, 64.0f)};
     EditingScope editing(&level);
     ASSERT_TRUE(EditorObject::isEditing());
-    level.local_createDefaultObjects();
+    level.local_createDefaultObjects(nullptr);
     EditorTerrain* terrain = static_cast<EditorTerrain*>(level.terrainList->firstChild);
     ASSERT_NE(terrain, nullptr);
     EXPECT_EQ(terrain->segments, 256);

@@ -195,7 +195,8 @@ TEST(LevelHazardsFrame, PlantTentaclePolypStrikeAndRocksInAGame) {
             for (const auto& face : faces) {
                 auto* deco = new SceneryTerrainDeco();
                 deco->local_construct(
-                    ground, QuadResourceArg(static_cast<Quad*>(OQA->pResourceManager->find(face.picture, true))),
+                    nullptr, ground,
+                    QuadResourceArg(static_cast<Quad*>(OQA->pResourceManager->find(face.picture, true))),
                     std::min(5, 29 - column), face.flags);
                 deco->skinTexScale = Vector(2.0f, face.height, 1.0f);
                 deco->color = face.tint;

@@ -43,7 +43,7 @@ MalformedProgram build() {
     // Made, not constructed: there is no scenery level.
     p.scenic = NavRig::create<NavStaticJIT>([](NavStaticJIT*) {});
     for (int i = 0; i <= BezierPath::maxPeerSegments; ++i)
-        p.full->local_addKnot(Vector(static_cast<float>(i), 0.0f), Vector());
+        p.full->local_addKnot(nullptr, Vector(static_cast<float>(i), 0.0f), Vector());
     return p;
 }
 

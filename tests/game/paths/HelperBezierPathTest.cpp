@@ -14,8 +14,8 @@ namespace {
 
 // (0,0) -> (100,0) with zero tangents.
 void addStraightToHelper(HelperBezierPath& helper) {
-    helper.local_addKnot({0, 0}, {0, 0});
-    helper.local_addKnot({100, 0}, {0, 0});
+    helper.local_addKnot(nullptr, {0, 0}, {0, 0});
+    helper.local_addKnot(nullptr, {100, 0}, {0, 0});
 }
 
 void tickFor(HelperBezierPath& helper, int ticks, double step) {
@@ -100,8 +100,8 @@ TEST(HelperBezierPath, HeadingOffsetIsAdded) {
     LoggedEngine logged;
     HelperBezierPath helper;
     helper.local_construct(BezierPath::STYLE_CUBIC, 0, PI / 2);
-    helper.local_addKnot({0, 0}, {0, 0});
-    helper.local_addKnot({0, 100}, {0, 0});
+    helper.local_addKnot(nullptr, {0, 0}, {0, 0});
+    helper.local_addKnot(nullptr, {0, 100}, {0, 0});
     float heading = 0;
     const Vector p = helper.evaluateAt(0.5f, &heading);
     EXPECT_NEAR(p.y, 50, 1e-3f);
@@ -113,9 +113,9 @@ TEST(HelperBezierPath, CloseLoopAgainstSetLooping) {
     LoggedEngine logged;
     HelperBezierPath closed, wrapped;
     for (HelperBezierPath* helper : {&closed, &wrapped}) {
-        helper->local_addKnot({0, 0}, {0, 0});
-        helper->local_addKnot({100, 0}, {0, 0});
-        helper->local_addKnot({100, 100}, {0, 0});
+        helper->local_addKnot(nullptr, {0, 0}, {0, 0});
+        helper->local_addKnot(nullptr, {100, 0}, {0, 0});
+        helper->local_addKnot(nullptr, {100, 100}, {0, 0});
     }
     closed.local_closeLoop();
     wrapped.local_setLooping(true);
@@ -133,7 +133,7 @@ TEST(HelperBezierPath, CloseLoopAgainstSetLooping) {
 TEST(HelperBezierPath, EmptyPathAnswersTheOrigin) {
     LoggedEngine logged;
     HelperBezierPath helper;
-    helper.local_addKnot({10, 10}, {0, 0});
+    helper.local_addKnot(nullptr, {10, 10}, {0, 0});
     helper.local_closeLoop();
     EXPECT_FALSE(helper.bLooping);
     EXPECT_EQ(helper.path.getSegmentCount(), 0);

@@ -127,8 +127,8 @@ TEST(WaveFromAHost, ThisProgramsOwnMistakesAreFatal) {
         EXPECT_FATAL(gc->createWaveObject(), "Unknown wave\\.");
         gc->setWaveIndex(0);
         Wave* wave = gc->createWaveObject();
-        wave->createWaveOnce();
-        EXPECT_FATAL(wave->createWaveOnce(), "Assertion failed\\.");
-        EXPECT_FATAL(wave->local_showZoneMarker(true, Vector(kNaN, 0.0f), 10.0f), "Assertion failed\\.");
+        wave->createWaveOnce(nullptr);
+        EXPECT_FATAL(wave->createWaveOnce(nullptr), "Assertion failed\\.");
+        EXPECT_FATAL(wave->local_showZoneMarker(nullptr, true, Vector(kNaN, 0.0f), 10.0f), "Assertion failed\\.");
     });
 }

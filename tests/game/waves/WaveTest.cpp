@@ -161,9 +161,9 @@ TEST(Wave, EndWaveEmptiesTheEnemyAndHelperLayers) {
         wave->local_createWave();
         EXPECT_EQ(gc->getLayer(LAYER_ENEMIES)->getChildCount(), 3u);
         EXPECT_EQ(StubWave::createdWaves, 1);
-        gc->getLayer(LAYER_WAVE_HELPERS)->local_addChild(new OqaBase());
+        gc->getLayer(LAYER_WAVE_HELPERS)->local_addChild(nullptr, new OqaBase());
         OqaBase* kept = new OqaBase();
-        gc->getLayer(LAYER_COLLECTIBLES)->local_addChild(kept);
+        gc->getLayer(LAYER_COLLECTIBLES)->local_addChild(nullptr, kept);
         wave->local_endWave();
     });
     session.tickServerRoot();

@@ -241,11 +241,11 @@ void OqaBase::onOQAmodeChange(int, int) {}
 
 void OqaBase::local_deleteChildren() { destroyChildren(); }
 
-void OqaBase::local_addChild(OqaBase* object) {
+void OqaBase::local_addChild(ReceivedPacket* from, OqaBase* object) {
     if (!object) return;
     // From a peer, a child that breaks the tree makes its packet malformed.
     if (const wchar_t* reason = whyCannotAdopt(object)) {
-        if (RemoteCallRole::refuseFromPeer(reason)) return;
+        if (RemoteCallRole::refuse(from, reason)) return;
     }
     adoptChild(object);
 }

@@ -16,6 +16,7 @@ class ObjectReference;
 class ObjectTally;
 class Packet;
 class PropertyContainer;
+class ReceivedPacket;
 
 class OqaBase : public BasicLink, public StateBase {
     OQA_DECLARE_CLASS();
@@ -91,9 +92,9 @@ public:
     // requestDelete on the last child until none is left.
     virtual void local_deleteChildren();
     // A child that cannot be adopted (BasicLink::whyCannotAdopt) is refused
-    // through the current role when a peer's command asked for it, and is a
-    // fatal error otherwise.
-    virtual void local_addChild(OqaBase* object);
+    // through the context when a peer's command asked for it, and is a fatal
+    // error otherwise (NULL context: this program's own call).
+    virtual void local_addChild(ReceivedPacket* from, OqaBase* object);
     virtual void local_removeChild(OqaBase* object);
     // A PropertyInt "objectUID" (flags 3), then the container "StateBase" with
     // the state properties. Subclasses append their own after calling this.

@@ -54,7 +54,7 @@ bool RPC::refusedClientSide() {
     const std::wstring targetName = target ? target->getRuntimeClass()->name : L"NULL";
     const std::wstring reason = formatString(L"it led to the server's call '%s::%s' client-side", targetName.c_str(),
                                              getRuntimeClass()->name.c_str());
-    if (RemoteCallRole::refuseFromPeer(reason.c_str())) return true;
+    if (RemoteCallRole::refuse(received, reason.c_str())) return true;
     OQA_FATAL(L"Can't call '%s::%s' client-side.", targetName.c_str(), getRuntimeClass()->name.c_str());
 }
 
@@ -110,13 +110,15 @@ void RPC::call() {
         execute();
         return;
     }
-    if (refusedClientSide()) return;
-    queue();
-    // Made under a packet being executed: its handler is handed the packet's
-    // context, so that what it refuses or logs is the packet's.
+    // Made under a packet being executed: the call is the packet's, and its
+    // handler is handed the packet's context, so that what it refuses or
+    // logs is the packet's.
     ReceivedPacket* const own = received;
     if (!received) received = role->getExecutingContext();
-    executeLocally();
+    if (!refusedClientSide()) {
+        queue();
+        executeLocally();
+    }
     received = own;
 }
 

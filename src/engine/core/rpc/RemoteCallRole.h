@@ -25,23 +25,26 @@ public:
     // deleted on every peer; false when it only left the role and the caller
     // deletes it.
     virtual bool netDeleteObject(OqaBase* object) = 0;
-    // A handler refuses the command it runs for. True when the command came
-    // from outside (a peer's or a saved packet being executed): that packet
-    // is marked malformed with the reason. False when this program's own
-    // code made the call; the caller treats it as a bug.
-    virtual bool refuseCommand(const wchar_t* /*reason*/) { return false; }
+    // refuse() on the network layer's side.
+    virtual bool refuseReceived(ReceivedPacket* from, const wchar_t* reason) = 0;
     // The context of the packet being executed (a peer's, a recording's, a
     // saved state), or NULL: a call of this program's own code made under it
     // is handed it, as what the packet carried led to the call.
     virtual ReceivedPacket* getExecutingContext() const { return nullptr; }
-    // The same on the current role, for code that is not handed the context
-    // of what it reads (ReceivedPacket::refuse is the form for code that is).
-    // True when a peer's command was refused and the caller leaves; false
-    // without a role or in the program's own code, where the caller goes on
-    // or stops with its fatal error.
+    // The context's refusal (ReceivedPacket::refuse) for core code, which
+    // does not see the network layer's class. True when the context holds a
+    // packet from outside, now malformed, and the caller leaves; false for
+    // NULL (this program's own call), where the caller goes on or stops with
+    // its fatal error.
+    static bool refuse(ReceivedPacket* from, const wchar_t* reason) {
+        RemoteCallRole* role = getCurrent();
+        return from && role && role->refuseReceived(from, reason);
+    }
+    // refuse() with the context of the packet the current role executes,
+    // for code not yet handed the context of what it reads.
     static bool refuseFromPeer(const wchar_t* reason) {
         RemoteCallRole* role = getCurrent();
-        return role && role->refuseCommand(reason);
+        return role && role->refuseReceived(role->getExecutingContext(), reason);
     }
 
     // The current role, or NULL (also when no network service is up).

@@ -386,7 +386,7 @@ TEST_F(OqaBaseTest, ChildListOperations) {
     };
     const Case cases[] = {
         {"addChild appends", [](Tree& t) { t.root->addChild(t.nodes["x"]); }, {"a", "b", "c", "x"}, {}},
-        {"local_addChild of a child moves it last", [](Tree& t) { t.root->local_addChild(t.nodes["a"]); },
+        {"local_addChild of a child moves it last", [](Tree& t) { t.root->local_addChild(nullptr, t.nodes["a"]); },
          {"b", "c", "a"}, {}},
         {"addChild takes the object out of its old list",
          [](Tree& t) {

@@ -1,0 +1,60 @@
+// A handler refuses what it was handed: the context of the call's packet,
+// not whichever packet a current role happens to execute.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/core/io/Packet.h"
+#include "engine/core/math/Vector.h"
+#include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/net/ReceivedPacket.h"
+#include "game/enemies/HelperGrid.h"
+#include "game/enemies/HelperGridRPCs.h"
+#include "game/paths/BezierPath.h"
+#include "game/paths/HelperBezierPath.h"
+#include "game/paths/HelperBezierPathRPCs.h"
+#include "platform/NetAddress.h"
+#include "support/LoggedEngine.h"
+
+// With no role current, a record executed with a peer's context refuses
+// that context's packet with the handler's reason.
+TEST(HandedContext, AHandlerRefusesTheSenderItWasHandedWithNoRoleCurrent) {
+    struct Case {
+        const char* name;
+        // Runs the record on a fresh target with the context handed to it.
+        std::function<void(ReceivedPacket*)> run;
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {"a grid past its knots",
+         [](ReceivedPacket* from) {
+             HelperGrid grid;
+             HelperGridSetGridSizeRPC call(&grid, 257, 2, 60.0f, 50.0f);
+             call.received = from;
+             call.execute();
+         },
+         L"HelperGrid: too many knots"},
+        {"a path past its segments",
+         [](ReceivedPacket* from) {
+             HelperBezierPath helper;
+             // This program's own knots, up to the bound.
+             for (int i = 0; i <= BezierPath::maxPeerSegments; ++i)
+                 HelperBezierPathAddKnotRPC(&helper, Vector(static_cast<float>(i), 0.0f), Vector()).execute();
+             HelperBezierPathAddKnotRPC call(&helper, Vector(0.0f, 1.0f), Vector());
+             call.received = from;
+             call.execute();
+         },
+         L"HelperBezierPath: too many path segments"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggedEngine logged;
+        ASSERT_EQ(RemoteCallRole::getCurrent(), nullptr);
+        Packet packet;
+        ReceivedPacket from(&packet, NetAddress(0x0A000009u, 5000), nullptr, 1, nullptr, 0.0);
+        c.run(&from);
+        EXPECT_TRUE(packet.hasError());
+        EXPECT_EQ(from.getRefusal(), c.reason);
+    }
+}
