@@ -16,6 +16,7 @@
 
 #include "app/PercentageBar.h"
 #include "engine/core/io/Packet.h"
+#include "engine/net/GameType.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/OqaNetwork.h"
@@ -27,7 +28,9 @@
 #include "game/session/GameServer.h"
 #include "menu/MenuButton.h"
 #include "menu/MessageConsole.h"
+#include "platform/NetAddress.h"
 #include "platform/WideText.h"
+#include "support/GameRig.h"
 #include "support/LoopbackNamespace.h"
 #include "support/NetManagerStage.h"
 #include "support/PortPasser.h"
