@@ -6,6 +6,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/net/Node.h"
+#include "engine/net/OqaNetwork.h"
 #include "platform/WideText.h"
 
 namespace {
@@ -62,7 +63,10 @@ void Client::processPacket(Packet* packet) {
     }
 }
 
-void Client::onConnectionFailed(const std::wstring& reason) { NetRole::onConnectionFailed(reason); }
+void Client::onConnectionFailed(const std::wstring& reason) {
+    NetRole::onConnectionFailed(reason);
+    lastRefusalTime = OqaNetwork::now();
+}
 
 bool Client::isServerSource(const NetAddress& source, int32_t type) {
     if (serverAddress.getIP() != kBroadcastIP) return source == serverAddress;

@@ -19,6 +19,9 @@ public:
     double nextConnectTime = 0;
     // No packet has been processed yet.
     bool bFirstPacket = true;
+    // When the server last refused our CONNECT (OqaNetwork time); negative
+    // before a refusal. A refusing server is there: it answers.
+    double lastRefusalTime = -1.0;
 
     // One node: the server.
     Client(const std::wstring& identity, const std::wstring& playerName, int32_t gameType, double version,
@@ -39,7 +42,7 @@ public:
     void onDisconnect(Node* node) override;
     // After the very first packet, netPostReplicateLate on every object once.
     void processPacket(Packet* packet) override;
-    // A refusal; the game's client shows it.
+    // A refusal: noted in lastRefusalTime; the game's client shows it.
     void onConnectionFailed(const std::wstring& reason) override;
     // CHALLENGE, ACCEPT and REFUSE count only from the server's address;
     // while it is the broadcast address, from any source on its port, and

@@ -18,6 +18,7 @@
 #include "engine/net/DatagramLogLimiter.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetConnection.h"
+#include "engine/net/NetHost.h"
 #include "engine/net/OqaNetwork.h"
 #include "engine/net/ReceivedPacket.h"
 #include "engine/net/Server.h"
@@ -51,6 +52,12 @@ constexpr float kWorldMapScale = 0.25f;
 constexpr int32_t kPushpinFrame = 1;
 // The cancel button sits at the bottom left, this wide.
 constexpr int kCancelWidth = 160;
+
+// A search refused by a full game outlasts the time its seats held without
+// play take to give way, one passed to a new port included, and its next CONNECT.
+static_assert(ContextNetManager::LANREFUSEDWAITS * ContextNetManager::LOCALCOUNTDOWN >
+                  NetHost::SEATGIVEWAY + NetHost::SEATHANDOVERGRACE + Client::CONNECTINTERVAL,
+              "a refused LAN search gives up before a held seat gives way");
 
 // The product identity, the player's name and the version number the roles
 // are made with.
@@ -445,6 +452,7 @@ void ContextNetManager::setCountdown(double seconds) {
 void ContextNetManager::onStateChange() {
     OQA_LOG(L"State=%d", static_cast<int>(state));
     attempts = 0;
+    refusedWaits = 0;
     countdownLeft = countdownTotal = 0.0;
     showButton(tryAgainButton, false);
     showButton(startAnywayButton, false);
@@ -530,6 +538,20 @@ void ContextNetManager::onCountdownExpired() {
             enterState(STATE_CREATELOCAL);
             return;
         case STATE_WAITLOCALCONNECT:
+            if (gameType == GAME_LAN && !bHosting && client->lastRefusalTime >= 0.0 &&
+                now() - client->lastRefusalTime <= LOCALCOUNTDOWN) {
+                // A host refused us within this wait: it is there, its game
+                // full for now (a seat held without play gives way), so no
+                // game of our own; the client asks on, for a bounded time.
+                if (++refusedWaits < LANREFUSEDWAITS) {
+                    OQA_LOG(L"The LAN host refuses us; asking again for %.0f s.", LOCALCOUNTDOWN);
+                    setCountdown(LOCALCOUNTDOWN);
+                    return;
+                }
+                OQA_LOG(L"The LAN host refused us for %.0f s; the search stops.", LANREFUSEDWAITS * LOCALCOUNTDOWN);
+                enterState(STATE_STOP);
+                return;
+            }
             if (gameType == GAME_LAN && !bHosting) {
                 // Nobody answered the search: this machine hosts on the LAN port.
                 addConsoleLine(netManagerText(TEXT_NETMANAGERCREATESERVER));

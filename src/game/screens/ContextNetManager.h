@@ -8,7 +8,9 @@
 // probe towards the matched peer, the reset when the attempt ends); LAN
 // games search the local network on port 23016 and host there when nobody
 // answers; games on one machine run over the emulated localhost and open no
-// socket; a playback replays the crash trace.
+// socket; a playback replays the crash trace. A host that refuses a LAN
+// search (its game is full for now) is an answer: the search hosts no game
+// of its own then, but asks on for LANREFUSEDWAITS waits and then stops.
 //
 // The master server is outside input: only datagrams from its exact address
 // and port are read, each through MasterServerReply's checks, and only a
@@ -65,6 +67,12 @@ public:
     // Longest a host whose game is over waits for its peers to take the
     // last state before the server closes.
     static constexpr double LASTSTATEWAIT = 1.0;
+    // Waits of LOCALCOUNTDOWN a LAN search goes on asking a host that
+    // refuses it (its game is full) before it stops, the host's reason on
+    // the console: 15 s, past the time a seat held without play takes to
+    // give way (NetHost::SEATGIVEWAY, and SEATHANDOVERGRACE when it was
+    // passed to a new port) and a CONNECT's interval after it.
+    static constexpr int32_t LANREFUSEDWAITS = 3;
     // Players of a LAN host made after a search found nobody.
     static constexpr int32_t LANMAXPLAYERS = MAXNETWORKPLAYERS;
     // Where a LAN search sends its CONNECT: 255.255.255.255 port LANPORT.
@@ -85,6 +93,8 @@ public:
     double countdownTotal = 0.0;
     // Unanswered registration attempts.
     int32_t attempts = 0;
+    // Waits of a LAN search in state 6 that its host answered with a refusal.
+    int32_t refusedWaits = 0;
     double heartbeatInterval;
     // TimeKeeper seconds.
     double nextHeartbeatTime = 0.0;

@@ -122,9 +122,12 @@ void GameClient::onConnectionFailed(const std::wstring& reason) {
     // reaches a console (an unreadable colour mark) or the log (a forged line).
     const std::wstring shown = TextLine::cleanOutsideText(reason);
     if (console) console->addMessage(shown);
-    failureText = formatString(L"%s failure: %s", L"CLIENT", shown.c_str());
+    // A host that refuses each CONNECT alike (a full game) shows it once.
+    const std::wstring text = formatString(L"%s failure: %s", L"CLIENT", shown.c_str());
+    const bool bRepeat = text == failureText;
+    failureText = text;
     OQA_LOG(L"%s", failureText.c_str());
-    if (owner) owner->addConsoleLine(failureText);
+    if (owner && !bRepeat) owner->addConsoleLine(failureText);
 }
 
 void GameClient::serviceInPacket(Packet* packet) {

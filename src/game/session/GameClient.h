@@ -39,7 +39,8 @@ public:
     void onConnect(Node* node, ReceivedPacket* from) override;
     void onDisconnect(Node* node) override;
     // A refusal: the base operation, the reason on the console, then the
-    // line "CLIENT failure: <reason>" on the owner's status console (logged as well).
+    // line "CLIENT failure: <reason>" on the owner's status console unless
+    // it repeats the last one (logged each time).
     void onConnectionFailed(const std::wstring& reason) override;
     // A datagram from the master server's address and port goes to the
     // owner (dropped without one); every other to the host's handling.

@@ -30,6 +30,7 @@
 #include "platform/NetAddress.h"
 #include "platform/WideText.h"
 #include "support/HostilePeer.h"
+#include "support/PortPasser.h"
 #include "support/NetworkRig.h"
 
 namespace {
@@ -1175,75 +1176,6 @@ TEST(HostileDatagram, AddressWaitsAfterASeatTakenBack) {
     EXPECT_TRUE(game.net.logHas("Holding back the CONNECT of " + addressText(cycler.peer.address) +
                                 ": it waits after a seat taken back for not playing."));
 }
-
-namespace {
-
-// The cookie of a CHALLENGE; false for any other datagram.
-bool challengeCookie(const Bytes& datagram, uint32_t* cookie) {
-    const Bytes head = {0xFB, 0xFC, 0xFD, 0xFE, static_cast<uint8_t>(NetHost::CHALLENGE), 0, 0, 0};
-    if (datagram.size() < 12 || !std::equal(head.begin(), head.end(), datagram.begin())) return false;
-    *cookie = uint32_t{datagram[8]} | uint32_t{datagram[9]} << 8 | uint32_t{datagram[10]} << 16 |
-              uint32_t{datagram[11]} << 24;
-    return true;
-}
-
-// Sockets of one address that pass its seat from port to port and never
-// play: each port fetches its cookie ahead; while the address holds no seat,
-// and from 2 s after its last ACCEPT, a CONNECT goes from fresh ports every
-// 5 ms (ten a frame); the seated port keeps its node alive.
-struct PortPasser {
-    static constexpr int kPorts = 24;
-    std::vector<std::unique_ptr<HostilePeer>> ports;
-    std::vector<uint32_t> cookies;
-    int seated = -1;
-    int next = 0;
-    double lastAccept = -1e9;
-    double lastSent = 0;
-    int32_t sequence = 0;
-
-    PortPasser(uint32_t ip, const NetAddress& server) {
-        const Bytes ask = HostilePeer::connect(L"QV5demo", 5.05, L"Passer");
-        for (int i = 0; i < kPorts; ++i) {
-            ports.push_back(std::make_unique<HostilePeer>(ip));
-            cookies.push_back(0);
-            ports.back()->send(ask, server);
-        }
-    }
-    bool isOpen() const {
-        return std::all_of(ports.begin(), ports.end(), [](const auto& port) { return port->isOpen(); });
-    }
-    void step(const NetAddress& server, double now) {
-        for (int i = 0; i < kPorts; ++i) {
-            Bytes datagram;
-            while (ports[i]->receive(&datagram)) {
-                uint32_t cookie = 0;
-                if (challengeCookie(datagram, &cookie)) {
-                    cookies[i] = cookie;
-                } else if (i == seated && HostilePeer::isDisconnect(datagram)) {
-                    seated = -1;
-                } else if (ports[i]->takeJoinAnswer(datagram, server, L"Passer")) {
-                    seated = i;
-                    lastAccept = now;
-                    lastSent = now;
-                    sequence = 0;
-                }
-            }
-        }
-        if (seated < 0 || now >= lastAccept + 2.0) {
-            for (int sent = 0; sent < 10; ++sent) {
-                next = (next + 1) % kPorts;
-                if (next == seated || !cookies[next]) continue;
-                ports[next]->send(HostilePeer::connect(L"QV5demo", 5.05, L"Passer", &cookies[next]), server);
-            }
-        }
-        if (seated >= 0 && now >= lastSent + 1.0) {
-            ports[seated]->send(ports[seated]->own(++sequence, 0, {}), server);
-            lastSent = now;
-        }
-    }
-};
-
-}  // namespace
 
 // Addresses that pass their seats from port to port, asking from fresh
 // ports with cookies fetched ahead: the time a seat is held without play is

@@ -8,14 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/PercentageBar.h"
 #include "engine/core/io/Packet.h"
+#include "engine/net/GameType.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetRole.h"
+#include "engine/net/OqaNetwork.h"
 #include "game/controller/GameController.h"
 #include "game/overlays/ContextOverlay.h"
 #include "game/session/MyRootObject.h"
@@ -24,9 +28,12 @@
 #include "game/session/GameServer.h"
 #include "menu/MenuButton.h"
 #include "menu/MessageConsole.h"
+#include "platform/NetAddress.h"
 #include "platform/WideText.h"
+#include "support/GameRig.h"
 #include "support/LoopbackNamespace.h"
 #include "support/NetManagerStage.h"
+#include "support/PortPasser.h"
 
 namespace {
 
@@ -293,4 +300,140 @@ TEST(NetManagerLan, GameOverWaitsASecondAtMostForAPeer) {
     ASSERT_TRUE(stage.runUntil([&] { return game.peers[0]->state == ContextNetManager::STATE_STOP; }, 5.0));
     EXPECT_TRUE(game.peers[0]->consoleHas(L"Game over.")) << wideToUtf8(game.peers[0]->consoleText());
     EXPECT_FALSE(game.peers[0]->consoleHas(L"Disconnected from server."));
+}
+
+namespace {
+
+// The LAN port on this machine, where a search aimed here asks.
+const NetAddress kLanHost(0x7F000001u, ContextNetManager::LANPORT);
+
+// The stage's frames with sockets beside the screens, stepped after each.
+struct FramesWith {
+    NetManagerStage& stage;
+    std::function<void()> beside;
+
+    void frame() const {
+        stage.frame();
+        beside();
+    }
+    bool runUntil(const std::function<bool()>& condition, double seconds) const {
+        const double end = stage.now() + seconds;
+        while (!condition()) {
+            if (stage.now() >= end) return false;
+            frame();
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+// A LAN host whose three free seats three addresses take and pass from port
+// to port, never playing: a search is told "Server is full." while the seats
+// are held, keeps asking instead of hosting a game of its own, and is in
+// within 10 s once a held seat gives way; the host's own player keeps its seat.
+TEST(NetManagerLan, SearchOfAGameWhoseSeatsArePassedGetsIn) {
+    LoopbackNamespace isolated;
+    NetManagerStage stage;
+    if (const std::string missing = lanPortMissing(isolated); !missing.empty()) GTEST_SKIP() << missing;
+    LanSearchHere here;
+    auto* host = stage.addLoose(new WatchedNetManager(2, false, false));
+    ASSERT_TRUE(stage.runUntil([&] { return host->state == ContextNetManager::STATE_WAITINGFORREMOTE; }, 6.0));
+    std::vector<std::unique_ptr<PortPasser>> passers;
+    for (uint32_t ip : {0x7F000002u, 0x7F000003u, 0x7F000004u}) {
+        passers.push_back(std::make_unique<PortPasser>(ip, kLanHost));
+        ASSERT_TRUE(passers.back()->isOpen());
+    }
+    const FramesWith frames{stage, [&] {
+                                for (const auto& passer : passers) passer->step(kLanHost, stage.now());
+                            }};
+    // The passers hold three seats, the host's own player the fourth.
+    const double seated = stage.now();
+    ASSERT_TRUE(frames.runUntil([&] { return host->server && host->server->getNodeCount() == 4; }, 3.0))
+        << wideToUtf8(host->consoleText());
+    ASSERT_TRUE(frames.runUntil([&] { return stage.logHas("The player at 127.0.0.1:"); }, 3.0));
+    ASSERT_LT(stage.now(), seated + 2.0) << "the seats filled too slowly to tell";
+
+    auto* peer = stage.addLoose(new WatchedNetManager(2, false, false));
+    const double start = stage.now();
+    ASSERT_TRUE(frames.runUntil([&] { return peer->state != ContextNetManager::STATE_WAITLOCALCONNECT; }, 12.0))
+        << wideToUtf8(peer->consoleText());
+    const double waited = stage.now() - start;
+    std::printf("[ seats    ] the search in after %.2f s\n", waited);
+    ASSERT_EQ(peer->states, (States{6, 7})) << wideToUtf8(peer->consoleText());
+    EXPECT_LE(waited, 10.0);
+    // Longer than one wait of the search: the host said it was full meanwhile.
+    EXPECT_GT(waited, ContextNetManager::LOCALCOUNTDOWN);
+    EXPECT_EQ(peer->server, nullptr);
+    EXPECT_FALSE(peer->bHosting);
+    EXPECT_FALSE(peer->consoleHas(L"No replies. Creating server...")) << wideToUtf8(peer->consoleText());
+    EXPECT_TRUE(peer->consoleHas(L"CLIENT failure: Server is full.")) << wideToUtf8(peer->consoleText());
+    EXPECT_EQ(std::count(peer->console->lines.begin(), peer->console->lines.end(),
+                         std::wstring(L"CLIENT failure: Server is full.")),
+              1);
+    // Both players play on.
+    frames.runUntil([] { return false; }, 2.0);
+    ASSERT_EQ(peer->state, ContextNetManager::STATE_PLAY);
+    ASSERT_EQ(host->state, ContextNetManager::STATE_PLAY);
+    EXPECT_EQ(peer->client->exitReason, NetRole::EXIT_NONE);
+    EXPECT_EQ(host->client->exitReason, NetRole::EXIT_NONE);
+}
+
+// A LAN host that refuses every CONNECT with "Server is full." (a game of no
+// seats): the search hosts no game of its own while the host answers. One that
+// answers all along is asked 15 s, then the search stops with the host's
+// reason; one that goes away is silence, and the search hosts after a wait
+// without an answer.
+TEST(NetManagerLan, SearchAnsweredOnlyByRefusalsHostsNoGame) {
+    struct Case {
+        const char* name;
+        // Seconds the host answers; it goes away then.
+        double answersFor;
+        std::vector<int> states;
+        double endsAfter;
+        bool bHosts;
+    };
+    const Case cases[] = {
+        {"answering all along", 60.0, {6, 8}, 15.0, false},
+        {"going away after 2 s", 2.0, {6, 3}, 10.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackNamespace isolated;
+        NetManagerStage stage;
+        if (const std::string missing = lanPortMissing(isolated); !missing.empty()) GTEST_SKIP() << missing;
+        LanSearchHere here;
+        auto full = std::make_unique<GameServer>(L"QV5demo", L"Host", GAME_LAN, 0, nullptr, 5.05);
+        full->connection = new NetConnection(NetAddress(0u, ContextNetManager::LANPORT));
+        full->bOwnsConnection = true;
+        ASSERT_TRUE(full->connection->isOpen());
+        full->start();
+        THEROLE = nullptr;
+        auto* peer = stage.addLoose(new WatchedNetManager(2, false, false));
+        const double start = stage.now();
+        const FramesWith frames{stage, [&] {
+                                    if (full && stage.now() >= start + c.answersFor) full.reset();
+                                    if (!full) return;
+                                    full->tick(stage.now(), GameRig::FRAME);
+                                    THEROLE = nullptr;
+                                }};
+        ASSERT_TRUE(frames.runUntil([&] { return peer->state != ContextNetManager::STATE_WAITLOCALCONNECT; }, 20.0))
+            << wideToUtf8(peer->consoleText());
+        EXPECT_NEAR(stage.now() - start, c.endsAfter, 0.1) << wideToUtf8(peer->consoleText());
+        EXPECT_EQ(peer->states, c.states);
+        EXPECT_EQ(peer->bHosting, c.bHosts);
+        EXPECT_EQ(peer->consoleHas(L"No replies. Creating server..."), c.bHosts) << wideToUtf8(peer->consoleText());
+        EXPECT_TRUE(peer->consoleHas(L"CLIENT failure: Server is full.")) << wideToUtf8(peer->consoleText());
+        if (!c.bHosts) {
+            // The host's reason, then the stop, and "Try again".
+            const auto& lines = peer->console->lines;
+            ASSERT_GE(lines.size(), 2u);
+            EXPECT_EQ(lines[lines.size() - 2], L"CLIENT failure: Server is full.") << wideToUtf8(peer->consoleText());
+            EXPECT_EQ(lines.back(), L"Stop.");
+            EXPECT_FALSE(peer->tryAgainButton->bHidden);
+            EXPECT_EQ(peer->server, nullptr);
+        }
+        full.reset();
+        stage.removeLoose(peer);
+    }
 }
