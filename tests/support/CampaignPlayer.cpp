@@ -1,8 +1,20 @@
 #include "support/CampaignPlayer.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
+#include "engine/core/math/Vector.h"
 #include "engine/net/NetRole.h"
+#include "game/bosses/BossCave.h"
+#include "game/bosses/BossCoop.h"
+#include "game/bosses/BossCrab5.h"
+#include "game/bosses/BossHenterprise.h"
+#include "game/bosses/BossIce.h"
+#include "game/bosses/BossIceCube.h"
+#include "game/bosses/BossJellyfish.h"
+#include "game/bosses/BossJellyfishTentacle.h"
+#include "game/bosses/FigureBoss.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/BubbleShield.h"
 #include "game/enemies/DummyEnemy.h"
@@ -14,17 +26,23 @@
 #include "game/framework/PlayerInfo.h"
 #include "game/framework/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
+#include "game/player/PlayerObjectRPCs.h"
 #include "game/session/MyRootObject.h"
+#include "game/vocabulary/PlayLayer.h"
+#include "game/vocabulary/WeaponType.h"
+#include "game/weapons/Weapon.h"
 
 namespace {
 
-// UIDs of the targets under the object, parents before children.
-void campaignCollectTargets(const OqaBase* object, std::vector<int32_t>* found) {
+// UIDs of the targets under the object, parents before children; a boss
+// and all under it are left to the ship's shots.
+void campaignCollectTargets(const OqaBase* object, bool bSkipBosses, std::vector<int32_t>* found) {
     for (BasicLink* link = object->firstChild; link; link = link->next) {
         const auto* child = static_cast<const OqaBase*>(link);
+        if (bSkipBosses && CampaignPlayer::isBoss(child)) continue;
         if (const auto* enemy = dynamic_cast<const Enemy*>(child))
             if (CampaignPlayer::isTarget(enemy)) found->push_back(enemy->objectUID);
-        campaignCollectTargets(child, found);
+        campaignCollectTargets(child, bSkipBosses, found);
     }
 }
 
@@ -42,7 +60,80 @@ bool campaignIsHittable(const CollisionCircle* circle, const float* visible) {
     return bWhollyIn || r >= 0.5f * (visible[1] - visible[3]);
 }
 
+// The circles a shot may hit of the live bosses under the object and of
+// everything under them; whether there is a boss at all.
+bool campaignBossCircles(const OqaBase* object, bool bInBoss, std::vector<const CollisionCircle*>* found) {
+    bool bAny = false;
+    for (BasicLink* link = object->firstChild; link; link = link->next) {
+        const auto* child = static_cast<const OqaBase*>(link);
+        const bool bBoss = bInBoss || CampaignPlayer::isBoss(child);
+        if (bBoss && child->objectUID > 0 && isLive(child)) {
+            bAny = true;
+            const auto* enemy = dynamic_cast<const Enemy*>(child);
+            if (enemy && CampaignPlayer::isTarget(enemy))
+                for (BasicLink* c = enemy->collisionCircles.firstChild; c; c = c->next)
+                    if (const auto* circle = dynamic_cast<const CollisionCircle*>(static_cast<const OqaBase*>(c));
+                        circle && circle->bEnabled && !circle->bPassive)
+                        found->push_back(circle);
+        }
+        bAny = campaignBossCircles(child, bBoss, found) || bAny;
+    }
+    return bAny;
+}
+
 }  // namespace
+
+bool CampaignPlayer::isBoss(const OqaBase* object) {
+    return dynamic_cast<const BossCave*>(object) || dynamic_cast<const BossCoop*>(object) ||
+           dynamic_cast<const BossCrab5*>(object) || dynamic_cast<const BossHenterprise*>(object) ||
+           dynamic_cast<const FigureBoss*>(object) || dynamic_cast<const BossIce*>(object) ||
+           dynamic_cast<const BossIceCube*>(object) || dynamic_cast<const BossJellyfish*>(object) ||
+           dynamic_cast<const BossJellyfishTentacle*>(object);
+}
+
+bool CampaignPlayer::aim(GameController* server, PlayerInfo* owner) {
+    const PlayerObject* ship = owner ? owner->pPlayerObject.get() : nullptr;
+    std::vector<const CollisionCircle*> circles;
+    if (!bShipsFightBosses) return false;
+    if (!campaignBossCircles(server->getLayer(LAYER_ENEMIES), false, &circles)) {
+        // Back where the fight found it: the waves after it start as they would.
+        if (const auto kept = homes.find(owner ? owner->objectUID : 0); kept != homes.end())
+            owner->controls.ownerTarget = kept->second;
+        return false;
+    }
+    if (!ship) return true;
+    homes.emplace(owner->objectUID, owner->controls.ownerTarget);
+    // The ship fires along the scroll direction: it stands at the edge the
+    // scrolling points away from, level with the circle nearest its line.
+    const float* ships = server->getShipRect();
+    const float a = server->getScrollTargetAngle();
+    const bool bAcross = std::fabs(std::cos(a)) >= 0.5f;
+    const float lineLow = bAcross ? ships[3] : ships[0], lineHigh = bAcross ? ships[1] : ships[2];
+    const float standing = bAcross ? ship->position.y : ship->position.x;
+    float line = standing;
+    float nearest = std::numeric_limits<float>::max();
+    for (const CollisionCircle* circle : circles) {
+        const float at = bAcross ? circle->worldPosition.y : circle->worldPosition.x;
+        const float clamped = std::fmin(std::fmax(at, lineLow), lineHigh);
+        // A circle beside the ship's lane counts by how far it lies out of it.
+        const float d = std::fabs(clamped - standing) + std::fabs(clamped - at) * 4.0f;
+        if (d < nearest) nearest = d, line = clamped;
+    }
+    if (bAcross)
+        owner->controls.ownerTarget = Vector(std::cos(a) > 0 ? ships[0] : ships[2], line, 0.0f);
+    else
+        owner->controls.ownerTarget = Vector(line, std::sin(a) > 0 ? ships[3] : ships[1], 0.0f);
+    // Fire only while a circle takes hits (shots at a dying boss would still
+    // fly at the wave's end), and not from inside or at the rim of one.
+    bool bInside = false;
+    for (const CollisionCircle* circle : circles) {
+        const float dx = circle->worldPosition.x - ship->position.x, dy = circle->worldPosition.y - ship->position.y;
+        const float reach = circle->worldRadius + POINT_BLANK;
+        bInside = bInside || dx * dx + dy * dy < reach * reach;
+    }
+    if (!circles.empty() && !bInside) owner->controls.bFireLatch = true;
+    return true;
+}
 
 bool CampaignPlayer::isTarget(const Enemy* enemy) {
     if (enemy->objectUID <= 0 || !isLive(enemy) || enemy->bIntangible || enemy->hitPoints <= 0) return false;
@@ -76,10 +167,21 @@ int CampaignPlayer::act(GameController* server) {
                                                      static_cast<OqaBase*>(root->playerInfoList->firstChild))
                                                : nullptr;
     int dealt = 0;
+    std::vector<const CollisionCircle*> bossCircles;
+    if (bShipsFightBosses && root && root->playerInfoList &&
+        campaignBossCircles(server->getLayer(LAYER_ENEMIES), false, &bossCircles))
+        // Every ship gets the boss gun, again after a new life or a gift.
+        for (BasicLink* link = root->playerInfoList->firstChild; link; link = link->next) {
+            auto* player = dynamic_cast<PlayerInfo*>(static_cast<OqaBase*>(link));
+            PlayerObject* ship = player ? player->pPlayerObject.get() : nullptr;
+            const Weapon* weapon = ship ? ship->primaryWeapon.get() : nullptr;
+            if (ship && (!weapon || weapon->weaponType != BOSS_WEAPON || weapon->powerLevel != BOSS_WEAPON_LEVEL))
+                PlayerObjectInstallWeaponRPC::send(ship, BOSS_WEAPON, BOSS_WEAPON_LEVEL);
+        }
     if (first && first->pPlayerObject) {
         PlayerObject* ship = first->pPlayerObject.get();
         std::vector<int32_t> targets;
-        campaignCollectTargets(server->getLayer(LAYER_ENEMIES), &targets);
+        campaignCollectTargets(server->getLayer(LAYER_ENEMIES), bShipsFightBosses, &targets);
         for (int32_t uid : targets) {
             // A death before may have taken this one along.
             auto* enemy = dynamic_cast<Enemy*>(role->lookupObject(uid));

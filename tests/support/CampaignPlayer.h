@@ -8,16 +8,27 @@
 // cob takes its own heat: 2000 of type 0x100. What a shot cannot reach is
 // left to the game: reserves, shell contents before their release, portals,
 // placeholders, grids, groups without hit points of their own and bubbles
-// (a bubble bursts when its member goes). It also keeps the first player's
-// lives topped up, so that the run never ends early.
+// (a bubble bursts when its member goes). With bShipsFightBosses a boss and
+// everything under it (its parts, its cubes and tentacles) takes no such
+// hits: every player's
+// ship fights it with the game's own shots, the starting gun at its top
+// level held on from the edge across from the boss (aim). It also keeps the first
+// player's lives topped up, so that the run never ends early.
 //
 //   CampaignPlayer player;
+//   player.aim(rig.serverController(), ownerOnClient);
 //   rig.step();
 //   rig.onServer([&] { player.act(rig.serverController()); });
 #include <cstdint>
+#include <map>
+
+#include "engine/core/math/Vector.h"
+#include "game/vocabulary/WeaponType.h"
 
 class Enemy;
 class GameController;
+class OqaBase;
+class PlayerInfo;
 
 class CampaignPlayer {
 public:
@@ -31,6 +42,16 @@ public:
     // The lives the first player is kept at.
     static constexpr int32_t KEPT_LIVES = 50;
 
+    // The gun every ship fights a boss with: the starting gun at its top
+    // level (of the guns at that level, it fells the final battleship
+    // soonest for the fewest shots).
+    static constexpr int32_t BOSS_WEAPON = WEAPON_HYPERGUN;
+    static constexpr int32_t BOSS_WEAPON_LEVEL = 20;
+    // World units from a boss's circle within which the ship holds fire.
+    static constexpr float POINT_BLANK = 160.0f;
+
+    // Bosses are left to the ships' shots (aim); else they take the hits too.
+    bool bShipsFightBosses = false;
     // Hits dealt so far.
     int64_t hits = 0;
 
@@ -38,8 +59,21 @@ public:
     // lives. The hits dealt in this round.
     int act(GameController* server);
 
+    // Before a step, on the owner's machine (a player's record there), with
+    // the server's controller: while a boss is in play the owner steers its
+    // ship to the edge across from a circle of the boss and holds fire while
+    // one takes hits; after the fight it steers back to where the fight
+    // found it. False: no boss in play.
+    bool aim(GameController* server, PlayerInfo* owner);
+
     // Whether a shot may take the enemy on (its kind, not its circles).
     static bool isTarget(const Enemy* enemy);
+    // Whether the object is a boss or a piece of one, left to the ship's shots.
+    static bool isBoss(const OqaBase* object);
     // The damage type the enemy's kind takes, and its amount (0: it takes none).
     static int32_t damageTypeFor(const Enemy* enemy, int32_t* amount);
+
+private:
+    // Where each owner's ship stood as its first boss fight began, by UID.
+    std::map<int32_t, Vector> homes;
 };

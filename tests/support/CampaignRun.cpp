@@ -174,6 +174,17 @@ PlayerInfo* campaignFirstPlayer(NetRole* role) {
     return list && list->firstChild ? dynamic_cast<PlayerInfo*>(static_cast<OqaBase*>(list->firstChild)) : nullptr;
 }
 
+// The player the role's own machine steers.
+PlayerInfo* campaignOwnPlayer(NetRole* role) {
+    MyRootObject* root = GameRig::rootOf(role);
+    OqaBase* list = root ? root->playerInfoList.get() : nullptr;
+    for (BasicLink* link = list ? list->firstChild : nullptr; link; link = link->next)
+        if (auto* player = dynamic_cast<PlayerInfo*>(static_cast<OqaBase*>(link));
+            player && player->connectionID == role->hostUID)
+            return player;
+    return nullptr;
+}
+
 }  // namespace
 
 uint32_t CampaignRun::seedFromEnvironment() {
@@ -199,6 +210,7 @@ CampaignRun::CampaignRun(const Options& runOptions)
     serverTrack.role = server;
     clientTrack.role = client;
     pointer = screen.input->addPointer();
+    player.bShipsFightBosses = options.bShipsFightBosses;
     if (!stepUntilJoined(client)) fail("the client did not join");
 }
 
@@ -299,6 +311,13 @@ bool CampaignRun::play(int maxFrames) {
             (!options.joinWhen || options.joinWhen(gc)))
             joinSecondClient();
         if (options.bPlayer && gc->state == GC_PLAY) onServer([&] { player.act(gc); });
+        if (options.bPlayer) {
+            // Each client's own ship, the joiner's too; out of play a ship
+            // goes back to where its fight found it.
+            bool bBoss = player.aim(gc, campaignOwnPlayer(client));
+            if (joiner) bBoss = player.aim(gc, campaignOwnPlayer(joiner)) || bBoss;
+            if (bBoss && serverTrack.index >= 0) ++indices[static_cast<size_t>(serverTrack.index)].bossFrames;
+        }
         if (options.afterFrame) options.afterFrame(*this);
     }
     if (failure.empty()) fail("the campaign did not end within the frames");

@@ -4,10 +4,11 @@
 // stories passed by pointer releases as a player would (the mission page
 // off, tips on), the scenery planets on their levels from the build's levels
 // archive, and after every tick of play the test player's round of hits on
-// the server (when the run has one). The run notes what each role saw of
-// every campaign index, and after every wave end it checks the peers
-// against each other and reads the progress save back. A run may start at
-// a later chapter and stop after an earlier index.
+// the server and each client's aim at a boss (when the run has one). The
+// run notes what each role saw of every campaign index, and after every
+// wave end it checks the peers against each other and reads the progress
+// save back. A run may start at a later chapter and stop after an earlier
+// index.
 //
 //   CampaignRun run;
 //   ASSERT_TRUE(run.play()) << run.why();
@@ -54,6 +55,9 @@ public:
         Seen server, client;
         // Game seconds the server spent in play (7).
         double playSeconds = 0;
+        // Frames in which a boss was in play and the ships fought it (the
+        // test player's hits leave a boss to the ships' shots).
+        int32_t bossFrames = 0;
         // Clean-sweep bonuses the wave's end paid, the score the frame of
         // the wave's end added (other bonuses paid in that frame, such as a
         // group's pecking order, included), and the points of the clean-sweep
@@ -86,6 +90,9 @@ public:
     struct Options {
         // The test player hits on the server after every tick of play.
         bool bPlayer = true;
+        // Its hits leave every boss to the clients' ships, which fight it
+        // with their shots (CampaignPlayer::bShipsFightBosses).
+        bool bShipsFightBosses = false;
         // A second client joins while the wave of this index is in this stage
         // (the wave's state), once `joinWhen` holds too (-1: none joins).
         int32_t joinIndex = -1;

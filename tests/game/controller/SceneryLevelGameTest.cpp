@@ -18,6 +18,7 @@
 #include "game/level/EditorCameraRailNode.h"
 #include "game/effects/DangerZoneStrip.h"
 #include "game/effects/SafeZoneStrip.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/SpeechBubble.h"
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorLevel.h"
@@ -25,6 +26,7 @@
 #include "game/level/EditorSpeechBubble.h"
 #include "game/level/EditorZone.h"
 #include "game/player/PlayerObject.h"
+#include "game/session/MyRootObject.h"
 #include "game/vocabulary/PlayLayer.h"
 #include "game/vocabulary/ControllerState.h"
 #include "platform/ProgramRandom.h"
@@ -188,11 +190,15 @@ TEST(SceneryLevelGame, PrefabWavesEndAsTheCameraEntersTheNextSection) {
         };
         std::vector<int32_t> atWaveEnds;
         int32_t state = gc->state;
-        // The final chapter's waves fly formations as well: a player shoots them.
+        // The final chapter's waves fly formations as well: a player shoots
+        // them, and the ship the boss.
         CampaignPlayer player;
+        player.bShipsFightBosses = true;
         for (int frame = 0; frame < 6000 && gc->getPlanet() == row.planet; frame++) {
             rig.step();
             rig.onServer([&] { player.act(gc); });
+            OqaBase* owners = rig.clientRoot()->playerInfoList.get();
+            player.aim(gc, dynamic_cast<PlayerInfo*>(static_cast<OqaBase*>(owners ? owners->firstChild : nullptr)));
             if (gc->state != state && gc->state == GC_WAVEEND) atWaveEnds.push_back(cameraRailIndex());
             state = gc->state;
         }

@@ -219,6 +219,8 @@ protected:
         CampaignRun::Options options;
         options.startingChapter = row.chapter;
         options.lastIndex = row.firstIndex + 9;
+        // The level's boss falls to the ships' shots.
+        options.bShipsFightBosses = true;
         if (row.bJoin) {
             options.joinIndex = row.firstIndex + kLevelSectionsJoinSection;
             options.joinStage = 0;
