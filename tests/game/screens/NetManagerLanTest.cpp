@@ -69,13 +69,31 @@ std::string lanPortMissing(const LoopbackNamespace& isolated) {
     return why;
 }
 
+// A stage whose LAN search asks this machine, in a network namespace of the
+// test's own where one can be made; `missing` says why the test cannot have
+// the LAN port (empty when it can).
+struct LanStage {
+    LoopbackNamespace isolated;
+    NetManagerStage stage;
+    const std::string missing = lanPortMissing(isolated);
+    LanSearchHere here;
+
+    // A screen whose search finds nobody and that hosts after its wait;
+    // nullptr when it does not wait for players within 6 s.
+    WatchedNetManager* hostOfAnEmptySearch() {
+        auto* host = stage.addLoose(new WatchedNetManager(2, false, false));
+        if (!stage.runUntil([&] { return host->state == ContextNetManager::STATE_WAITINGFORREMOTE; }, 6.0))
+            return nullptr;
+        return host;
+    }
+};
+
 }  // namespace
 
 TEST(NetManagerLan, SearchThatFindsNobodyHostsAndAPeerJoins) {
-    LoopbackNamespace isolated;
-    NetManagerStage stage;
-    if (const std::string missing = lanPortMissing(isolated); !missing.empty()) GTEST_SKIP() << missing;
-    LanSearchHere here;
+    LanStage lan;
+    if (!lan.missing.empty()) GTEST_SKIP() << lan.missing;
+    NetManagerStage& stage = lan.stage;
     EXPECT_EQ(ContextNetManager::lanSearchAddress.toString(), L"127.0.0.1:23016");
 
     // Nobody answers: after 5 s the screen hosts on the LAN port.
@@ -126,12 +144,11 @@ TEST(NetManagerLan, SearchThatFindsNobodyHostsAndAPeerJoins) {
 // "Try again" on a waiting LAN host starts a new search; the port is free
 // again for it.
 TEST(NetManagerLan, TryAgainSearchesAnew) {
-    LoopbackNamespace isolated;
-    NetManagerStage stage;
-    if (const std::string missing = lanPortMissing(isolated); !missing.empty()) GTEST_SKIP() << missing;
-    LanSearchHere here;
-    auto* host = stage.addLoose(new WatchedNetManager(2, false, false));
-    ASSERT_TRUE(stage.runUntil([&] { return host->state == ContextNetManager::STATE_WAITINGFORREMOTE; }, 6.0));
+    LanStage lan;
+    if (!lan.missing.empty()) GTEST_SKIP() << lan.missing;
+    NetManagerStage& stage = lan.stage;
+    auto* host = lan.hostOfAnEmptySearch();
+    ASSERT_NE(host, nullptr);
     host->tryAgainButton->bClicked = true;
     stage.frame();
     EXPECT_EQ(host->states, (States{6, 3, 5, 6}));
@@ -244,10 +261,9 @@ struct LanGameOfThree {
 // the peers have the last state, and a peer that reached the end keeps it
 // when the server then goes.
 TEST(NetManagerLan, GameOverIsToldToEveryPlayer) {
-    LoopbackNamespace isolated;
-    NetManagerStage stage;
-    if (const std::string missing = lanPortMissing(isolated); !missing.empty()) GTEST_SKIP() << missing;
-    LanSearchHere here;
+    LanStage lan;
+    if (!lan.missing.empty()) GTEST_SKIP() << lan.missing;
+    NetManagerStage& stage = lan.stage;
     LanGameOfThree game(stage);
     ASSERT_TRUE(game.isPlaying());
     stage.frame();
@@ -272,10 +288,9 @@ TEST(NetManagerLan, GameOverIsToldToEveryPlayer) {
 // acknowledges nothing: the host's server waits for it one second after the
 // host's own end and no longer, and the other peer is told "Game over.".
 TEST(NetManagerLan, GameOverWaitsASecondAtMostForAPeer) {
-    LoopbackNamespace isolated;
-    NetManagerStage stage;
-    if (const std::string missing = lanPortMissing(isolated); !missing.empty()) GTEST_SKIP() << missing;
-    LanSearchHere here;
+    LanStage lan;
+    if (!lan.missing.empty()) GTEST_SKIP() << lan.missing;
+    NetManagerStage& stage = lan.stage;
     LanGameOfThree game(stage);
     ASSERT_TRUE(game.isPlaying());
     stage.frame();
@@ -333,12 +348,11 @@ struct FramesWith {
 // are held, keeps asking instead of hosting a game of its own, and is in
 // within 10 s once a held seat gives way; the host's own player keeps its seat.
 TEST(NetManagerLan, SearchOfAGameWhoseSeatsArePassedGetsIn) {
-    LoopbackNamespace isolated;
-    NetManagerStage stage;
-    if (const std::string missing = lanPortMissing(isolated); !missing.empty()) GTEST_SKIP() << missing;
-    LanSearchHere here;
-    auto* host = stage.addLoose(new WatchedNetManager(2, false, false));
-    ASSERT_TRUE(stage.runUntil([&] { return host->state == ContextNetManager::STATE_WAITINGFORREMOTE; }, 6.0));
+    LanStage lan;
+    if (!lan.missing.empty()) GTEST_SKIP() << lan.missing;
+    NetManagerStage& stage = lan.stage;
+    auto* host = lan.hostOfAnEmptySearch();
+    ASSERT_NE(host, nullptr);
     std::vector<std::unique_ptr<PortPasser>> passers;
     for (uint32_t ip : {0x7F000002u, 0x7F000003u, 0x7F000004u}) {
         passers.push_back(std::make_unique<PortPasser>(ip, kLanHost));
@@ -399,10 +413,9 @@ TEST(NetManagerLan, SearchAnsweredOnlyByRefusalsHostsNoGame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LoopbackNamespace isolated;
-        NetManagerStage stage;
-        if (const std::string missing = lanPortMissing(isolated); !missing.empty()) GTEST_SKIP() << missing;
-        LanSearchHere here;
+        LanStage lan;
+        if (!lan.missing.empty()) GTEST_SKIP() << lan.missing;
+        NetManagerStage& stage = lan.stage;
         auto full = std::make_unique<GameServer>(L"QV5demo", L"Host", GAME_LAN, 0, nullptr, 5.05);
         full->connection = new NetConnection(NetAddress(0u, ContextNetManager::LANPORT));
         full->bOwnsConnection = true;
