@@ -23,11 +23,10 @@ inline int blueShotPixels(const EndToEnd::Picture& p, int left, int right) {
 }
 inline int earthPixels(const EndToEnd::Picture& p) { return blueShotPixels(p, 60, 140); }
 inline int pushedEarthPixels(const EndToEnd::Picture& p) { return blueShotPixels(p, 60, 240); }
-// The device's feathers hide the sun's corner; the finale has none.
-inline int featherPixels(const EndToEnd::Picture& p) { return brightShotPixels(p, -400, 120, -250, 240); }
 // The feathers' light grey anywhere above the subtitle: thousands of pixels
-// wherever the device's random feathers lie; the finale's ship and its
-// speech bubbles give up to about 900.
+// wherever the device's random feathers lie (they may leave any one corner
+// bare); the finale, which has none, gives up to about 900 with its ship and
+// speech bubbles.
 inline int featherSilverPixels(const EndToEnd::Picture& p) {
     return countShotPixels(p, -400, -30, 400, 240, [](uint32_t c) {
         const int low = std::min({shotRed(c), shotGreen(c), shotBlue(c)});
@@ -77,7 +76,7 @@ inline bool showsFanAtWork(const EndToEnd::Picture& p) {
            showsStorySubtitle(p);
 }
 inline bool showsFinale(const EndToEnd::Picture& p) {
-    return pushedEarthPixels(p) > 100 && featherPixels(p) < 500 && nightSky(p) && showsStorySubtitle(p);
+    return pushedEarthPixels(p) > 100 && featherSilverPixels(p) < 1500 && nightSky(p) && showsStorySubtitle(p);
 }
 // The rematch: the battleship's hull too, told from the feathers' silver
 // by its bluer grey.
