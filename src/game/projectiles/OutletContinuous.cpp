@@ -126,6 +126,8 @@ void OutletContinuous::local_setLockedTarget(CollisionCircle* target) {
     });
 }
 
+void OutletContinuous::local_countShot() { countShot(); }
+
 void OutletContinuous::local_setFiring(bool bOn) {
     bFiring = bOn;
     if (!bOn) lockedTarget = nullptr;
@@ -201,6 +203,8 @@ void OutletContinuous::server_onFire(bool bApplyHit) {
     if (target != lockedTarget.get()) setLockedTarget(target);
     if (!bApplyHit) return;
     countShot();
+    // The clients count it by this record: a miss sends no other.
+    OutletContinuousCountShotRPC::send(this);
     // A kill: the next target for the picture and the loop, without damage
     // and without another shot counted.
     const GameObject* owner = target ? target->pOwner.get() : nullptr;

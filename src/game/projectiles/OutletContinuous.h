@@ -72,9 +72,12 @@ public:
     virtual void local_setLockedTarget(CollisionCircle* target);
     // On: the miss loop. Off: no target, the loop fades out.
     virtual void local_setFiring(bool bOn);
+    // Clients: one shot fired, as the server counted it.
+    void local_countShot();
     // Server: the nearest circle in the cone, on the play field, becomes the
-    // target; with bApplyHit it is damaged and one shot counts, and a kill
-    // picks the next target at once. Nothing without a ship.
+    // target; with bApplyHit it is damaged and one shot counts (here and,
+    // through its record, on every client), and a kill picks the next
+    // target at once. Nothing without a ship.
     virtual void server_onFire(bool bApplyHit);
 
     // The loop's rate for the power.

@@ -1,6 +1,7 @@
 #pragma once
 // The remote calls of OutletContinuous, registered under the hash of
-// "RPC_OutletContinuous_" + the sender's name; all run on every peer.
+// "RPC_OutletContinuous_" + the sender's name; all but the shot's count run
+// on every peer.
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
@@ -17,3 +18,5 @@ OQA_RPC_NAMED(OutletContinuousConstructRPC, OutletContinuous, construct, RPC::RU
 OQA_RPC_NAMED(OutletContinuousSetLockedTargetRPC, OutletContinuous, setLockedTarget, RPC::RUNS_EVERYWHERE,
               CollisionCircle*);
 OQA_RPC_NAMED(OutletContinuousSetFiringRPC, OutletContinuous, setFiring, RPC::RUNS_EVERYWHERE, bool);
+// A server shot, for the clients' count.
+OQA_RPC_NAMED(OutletContinuousCountShotRPC, OutletContinuous, countShot, RPC::RUNS_ON_CLIENTS);

@@ -53,6 +53,8 @@ void OutletLaser::local_construct(PlayerInfo* owner, Vector offset, float newAng
 
 void OutletLaser::local_createLaserEffect(bool, float length, float impactAngle) {
     if (!acceptFinite({length, impactAngle}, L"A laser shot's length or impact angle")) return;
+    // The server counted the shot in its own; every client counts it here.
+    countShot();
     presentationOnly([&] {
         PlayerShip* ship = ownerShip();
         PlayField* field = playField();

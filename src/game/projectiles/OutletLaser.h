@@ -41,7 +41,7 @@ public:
     // the ray to it, or as long as the play field is high on a miss. One
     // shot fired either way. Nothing without a ship.
     virtual void server_onFire();
-    // Clients: the laser picture of that length from this client's muzzle.
-    // A peer's non-finite length or angle is malformed.
+    // Clients: one shot fired and the laser picture of that length from this
+    // client's muzzle. A peer's non-finite length or angle is malformed.
     virtual void local_createLaserEffect(bool bHit, float length, float impactAngle);
 };

@@ -63,6 +63,8 @@ void OutletUzi::local_construct(PlayerInfo* owner, Vector offset, float newAngle
 
 void OutletUzi::local_createUziEffect(Vector start, Vector end) {
     if (!acceptFinite({start.x, start.y, end.x, end.y}, L"An uzi shot's start or end")) return;
+    // The server counted the shot in its own; every client counts it here.
+    countShot();
     presentationOnly([&] {
         PlayField* field = playField();
         OqaBase* layer = field ? field->getLayer(LAYER_EFFECTS_MIDDLE) : nullptr;

@@ -40,7 +40,7 @@ public:
     // wide generator: within half the spread either side, the offset the
     // square of the first draw, its side by the second.
     float scatterAngle(float around) const;
-    // Clients: the tracer from start to end, and a spark at the end above
-    // detail 0. A peer's non-finite point is malformed.
+    // Clients: one shot fired, the tracer from start to end, and a spark at
+    // the end above detail 0. A peer's non-finite point is malformed.
     virtual void local_createUziEffect(Vector start, Vector end);
 };

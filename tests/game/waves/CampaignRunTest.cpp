@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,6 +168,16 @@ static_assert(sizeof(kCampaignRows) / sizeof(kCampaignRows[0]) == CampaignRun::N
 constexpr int32_t kCampaignJoinIndex = 45;
 constexpr int32_t kCampaignJoinStage = 2;
 
+// The bosses the ships leave to the test player's hits: the slowest by
+// shots. A second of a fight by shots costs some four times the run's
+// average; the final battleship's million hit points take the two ships
+// over 460 s of play (against the wave's 120 s), and the Henperor's,
+// Henterprise B's, both specials' and the crab's fights 30 to 100 s more
+// play than by hits each, which together would add minutes to the run. The
+// levels' runs (Levels/LevelSections) win the cave's and Earth's bosses by
+// shots.
+const std::set<int32_t> kCampaignBossesByHits = {29, 49, 59, 69, 89, 99, 109, 119};
+
 bool campaignShellsAndPilotsAlive(GameController* server) {
     const OqaBase* layer = server->getLayer(LAYER_ENEMIES);
     return !WaveTree::liveBelow<Eggshell>(layer).empty() && !WaveTree::liveBelow<RazizorPilot>(layer).empty();
@@ -189,6 +200,8 @@ protected:
         options.joinIndex = kCampaignJoinIndex;
         options.joinStage = kCampaignJoinStage;
         options.joinWhen = campaignShellsAndPilotsAlive;
+        options.bShipsFightBosses = true;
+        options.bossesByHits = kCampaignBossesByHits;
         run = new CampaignRun(options);
         bEnded = run->play();
         log = run->readLog();
@@ -330,6 +343,22 @@ TEST_F(Campaign, EachLevelSectionBringsItsEnemiesAndTheFourBossesDie) {
         if (row.index % 10 == 9) {
             EXPECT_GT(i.server.killed, 0);
         }
+    }
+}
+
+// A boss fought by the ships takes none of the test player's hits: it dies
+// of their shots alone.
+TEST_F(Campaign, EveryBossButTheSlowestFallsToTheShipsShots) {
+    ASSERT_TRUE(bEnded) << run->why();
+    for (const CampaignRow& row : kCampaignRows) {
+        if (row.index % 10 != 9) continue;
+        SCOPED_TRACE(row.index);
+        const CampaignRun::Index& i = at(row.index);
+        EXPECT_GT(i.server.killed, 0);
+        if (kCampaignBossesByHits.count(row.index))
+            EXPECT_EQ(i.bossFrames, 0);
+        else
+            EXPECT_GT(i.bossFrames, 0);
     }
 }
 

@@ -102,6 +102,7 @@ TEST(WeaponContinuous, ConstantsAndRecords) {
         {hashClassName(L"RPC_OutletContinuous_construct"), nullptr},
         {hashClassName(L"RPC_OutletContinuous_setLockedTarget"), nullptr},
         {hashClassName(L"RPC_OutletContinuous_setFiring"), nullptr},
+        {hashClassName(L"RPC_OutletContinuous_countShot"), nullptr},
         {hashClassName(L"RPC_OutletCrazyBeam_collideAt"), nullptr},
         {hashClassName(L"RPC_OutletLightning_collideAt"), nullptr},
         {hashClassName(L"RPC_OutletPlasma_collideAt"), nullptr},

@@ -214,6 +214,7 @@ TEST(WeaponFactory, EveryWeaponAndOutletRecordIsRegisteredOnce) {
     };
     for (const wchar_t* name :
          {L"RPC_OutletContinuous_construct", L"RPC_OutletContinuous_setLockedTarget", L"RPC_OutletContinuous_setFiring",
+          L"RPC_OutletContinuous_countShot",
           L"RPC_OutletCrazyBeam_collideAt", L"RPC_OutletLightning_collideAt", L"RPC_OutletPlasma_collideAt",
           L"RPC_OutletLaser_construct", L"RPC_OutletLaser_createLaserEffect", L"RPC_OutletUzi_construct",
           L"RPC_OutletUzi_createUziEffect"})
