@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -440,18 +441,20 @@ bool EndToEnd::xdotool(const std::vector<std::string>& arguments, std::string* o
     std::vector<char*> envp = environment.build();
     int fds[2];
     if (pipe(fds) != 0) return fail("xdotool: no pipe");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        dup2(fds[1], 1);
-        dup2(fds[1], 2);
-        execvpe(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
+    // Spawned, not forked: a fork copies the sanitized test program's page
+    // tables once per call, and a suite makes hundreds of calls.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    pid_t pid = -1;
+    const int spawnError = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
-    if (pid < 0) {
+    if (spawnError != 0) {
         close(fds[0]);
-        return fail("xdotool: could not fork");
+        return fail(std::string("xdotool: could not start it (") + std::strerror(spawnError) + "), is it installed?");
     }
     // Typing holds every key: give it time per character.
     double limit = 30.0;

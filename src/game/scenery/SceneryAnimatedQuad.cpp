@@ -25,12 +25,20 @@ SceneryAnimatedQuad::~SceneryAnimatedQuad() = default;
 GodCoronaSkin* SceneryAnimatedQuad::getCorona() const { return dynamic_cast<GodCoronaSkin*>(pSkin); }
 
 void SceneryAnimatedQuad::refreshCorona() {
+    bCoronaDue = false;
     GodCoronaSkin* corona = getCorona();
     if (corona && pRefQuad && pRefQuad->pTexture) {
         corona->setTexture(pRefQuad);
         corona->animate(0.0f);
     }
     updateVisuals();
+}
+
+void SceneryAnimatedQuad::layOutCorona() {
+    if (!bCoronaDue) return;
+    bCoronaDue = false;
+    GodCoronaSkin* corona = getCorona();
+    if (corona && pRefQuad && pRefQuad->pTexture) corona->animate(coronaPhase);
 }
 
 void SceneryAnimatedQuad::netPostReplicate() {
@@ -58,8 +66,8 @@ void SceneryAnimatedQuad::addPropertiesTo(PropertyContainer* container) {
 void SceneryAnimatedQuad::tick(double time, double delta) {
     OqaBase::tick(time, delta);
     if (!bVisible) return;
-    GodCoronaSkin* corona = getCorona();
-    if (corona && pRefQuad && pRefQuad->pTexture) corona->animate(static_cast<float>(time * timeFactor));
+    coronaPhase = static_cast<float>(time * timeFactor);
+    bCoronaDue = true;
     if (rotationRate != 0.0f) {
         rotation.z = static_cast<float>(static_cast<double>(rotation.z) + static_cast<double>(rotationRate) * delta);
         updateVisuals();
@@ -67,6 +75,7 @@ void SceneryAnimatedQuad::tick(double time, double delta) {
 }
 
 bool SceneryAnimatedQuad::getDrawnBoxes(const Camera*, std::vector<DrawnBox>* boxes) {
+    layOutCorona();
     const GodCoronaSkin* corona = getCorona();
     if (!corona || !drawsOnlyItsSkin() || !corona->vertexBuffer.data) return false;
     DrawnBox box;
@@ -80,5 +89,6 @@ bool SceneryAnimatedQuad::getDrawnBoxes(const Camera*, std::vector<DrawnBox>* bo
 
 void SceneryAnimatedQuad::render() {
     if (!isHighDetail()) return;
+    layOutCorona();
     SceneryObject::render();
 }

@@ -23,7 +23,8 @@ public:
     SceneryAnimatedQuad();
     ~SceneryAnimatedQuad() override;
 
-    // Rim and turn while visible.
+    // Rim and turn while visible; the rim is laid out when it is drawn or
+    // measured, so a world nobody draws (a server's) never lays it out.
     void tick(double time, double delta) override;
     void render() override;
     // The corona's fan as it is now.
@@ -37,6 +38,12 @@ public:
     GodCoronaSkin* getCorona() const;
 
 private:
+    // The rim's phase at the last visible tick, not yet laid out.
+    float coronaPhase = 0.0f;
+    bool bCoronaDue = false;
+
     // The picture into the corona, at rest.
     void refreshCorona();
+    // The rim at coronaPhase, when a tick has moved it since.
+    void layOutCorona();
 };

@@ -210,6 +210,31 @@ TEST(SceneryAnimatedQuad, TurnsOnlyWhenVisibleAndWithARate) {
     for (size_t i = 0; i < before.size(); ++i) EXPECT_FLOAT_EQ(corona->vertexBuffer.data[i].x, before[i].x) << i;
 }
 
+TEST(SceneryAnimatedQuad, LaysOutItsRimWhenDrawnOrMeasuredAtTheLastVisibleTick) {
+    SpriteWorld w;
+    SceneryAnimatedQuad sprite;
+    sprite.netPostReplicate();
+    GodCoronaSkin* corona = sprite.getCorona();
+    ASSERT_NE(corona, nullptr);
+    // Shard 0 reaches (1 + 0.375 cos phase) times the frame's width times its edge distance.
+    const float unit = static_cast<float>(w.logo->pTexture->width) * corona->edgeDistances[0];
+    const Vertex* shard0 = &corona->vertexBuffer.data[1];
+    EXPECT_NEAR(shard0->x / unit, 1.375f, 1e-4f);
+
+    // Ticks alone, as in a world nobody draws, leave the rim as it was.
+    sprite.tick(1.0, 0.25);
+    sprite.tick(1.25, 0.25);
+    EXPECT_NEAR(shard0->x / unit, 1.375f, 1e-4f);
+    std::vector<SceneryAnimatedQuad::DrawnBox> boxes;
+    ASSERT_TRUE(sprite.getDrawnBoxes(nullptr, &boxes));
+    EXPECT_NEAR(shard0->x / unit, 1.1182f, 1e-4f);
+
+    // Drawn: the phase of the last tick.
+    sprite.tick(2.0, 0.75);
+    sprite.render();
+    EXPECT_NEAR(shard0->x / unit, 0.8439f, 1e-4f);
+}
+
 TEST(SceneryAnimatedQuad, HiddenAtLowDetail) {
     SpriteWorld w;
     SceneryAnimatedQuad sprite;
