@@ -170,8 +170,8 @@ void BossCaveA::local_onStateChange() {
 
 void BossCaveA::attack(int32_t kind, const Vector& where) { BossCaveAAttackRPC::send(this, where, kind); }
 
-void BossCaveA::local_attack(const Vector& where, int32_t kind) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void BossCaveA::local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     const Vector at(where.x, where.y, 0.0f);
     NetRandom& random = enemySharedRandom();
     switch (kind) {

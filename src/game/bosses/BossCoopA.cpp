@@ -138,8 +138,8 @@ void BossCoopA::local_onStateChange() {
 
 void BossCoopA::attack(int32_t kind, const Vector& where) { BossCoopAAttackRPC::send(this, where, kind); }
 
-void BossCoopA::local_attack(const Vector& where, int32_t kind) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void BossCoopA::local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     const Vector at(where.x, where.y, 0.0f);
     const Vector origin = at + spawnOffset;
     switch (kind) {

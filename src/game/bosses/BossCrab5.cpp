@@ -139,9 +139,9 @@ void BossCrab5::showDamageStage() {
 
 // --- Hits, stages and death ---------------------------------------------------------
 
-void BossCrab5::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyGroupDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (bDead || !acceptFinite(hitPosition, L"A hit position")) return;
+void BossCrab5::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    EnemyGroupDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (bDead || !acceptFinite(from, hitPosition, L"A hit position")) return;
     presentationOnly([&] {
         if (SoundGroup* ricochets = findSoundGroupResource(L"ricochets"))
             if (Sound* sound = ricochets->pick()) playSoundAt(sound, hitPosition, -0.25f, 0.25f);

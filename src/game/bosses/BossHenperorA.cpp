@@ -56,8 +56,8 @@ float BossHenperorA::lineAngle(int i) const { return attackAngle + static_cast<f
 
 void BossHenperorA::attack(int32_t kind, const Vector& where) { BossHenperorAAttackRPC::send(this, where, kind); }
 
-void BossHenperorA::local_attack(const Vector& where, int32_t kind) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void BossHenperorA::local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     switch (kind) {
         case ATTACK_FIELD:
             createInOrder<BulletForceFieldElectro>(
@@ -86,11 +86,11 @@ void BossHenperorA::local_attack(const Vector& where, int32_t kind) {
             break;
         case ATTACK_BEAMS:
             for (int i = 0; i < BEAMS; ++i) {
-                const float from = lineAngle(i);
+                const float start = lineAngle(i);
                 createInOrder<BulletTaperVariantElectro>(
                     new BulletTaperVariantElectro(), bossLayer(LAYER_ENEMY_BULLETS),
                     [&](BulletTaperVariantElectro* beam) {
-                        beam->construct(this, where, 0.0f, from, from + TWO_PI / BEAMS, HENPEROR_TAPER, BEAM_RATE,
+                        beam->construct(this, where, 0.0f, start, start + TWO_PI / BEAMS, HENPEROR_TAPER, BEAM_RATE,
                                         RAMP);
                     });
             }

@@ -56,7 +56,7 @@ public:
     void attack(int32_t kind, const Vector& where);
     // Every peer: 0 the force field, 1 the warning lines (display only), 2
     // the electric beams; any other kind does nothing.
-    void local_attack(const Vector& where, int32_t kind) override;
+    void local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) override;
     // The body's tick; the server ends the entry once the navigator's queue is empty.
     void tick(double time, double delta) override;
     void local_onStateChange() override;

@@ -436,7 +436,7 @@ void BossHenterprise::leaveBeaten() {
 
 void BossHenterprise::attack(int32_t kind, const Vector& where) { BossHenterpriseAttackRPC::send(this, where, kind); }
 
-void BossHenterprise::local_attack(const Vector& where, int32_t kind) {
+void BossHenterprise::local_attack(ReceivedPacket*, const Vector& where, int32_t kind) {
     switch (kind) {
         case 0:
             presentationOnly([&] {
@@ -691,8 +691,8 @@ void BossHenterprise::netPostReplicate() {
     });
 }
 
-void BossHenterprise::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyGroupDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
+void BossHenterprise::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    EnemyGroupDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
     presentationOnly([&] {
         if (isHighDetail())
             if (OqaBase* layer = enemyEffectsLayer())

@@ -84,7 +84,7 @@ public:
     void attack(int32_t kind, const Vector& where);
     // Every peer: one of the twelve attacks (see the kinds below); the
     // position only places the sounds of kinds 3, 5 and 6.
-    void local_attack(const Vector& where, int32_t kind) override;
+    void local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) override;
 
     // The group's tick, then the backdrop follows, then the engine loop;
     // then the fight's sweep and exit.
@@ -97,7 +97,7 @@ public:
     // The stage shown, then the engine loop starts (clients; a later state
     // copy does not restart it).
     void netPostReplicate() override;
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
     // The enemy's death, the engine's fade, then every enemy bullet in play goes.
     void local_onDeath(GameObject* killer) override;
     // Six bursts along the bow's rim, a blast, suspense and a shake (clients).

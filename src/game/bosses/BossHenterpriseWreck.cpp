@@ -38,8 +38,8 @@ void BossHenterpriseWreck::construct(bool bFinalWreck, float facingAngle) {
     BossHenterpriseWreckConstructRPC::send(this, facingAngle, bFinalWreck);
 }
 
-void BossHenterpriseWreck::local_construct(bool bFinalWreck, float facingAngle) {
-    if (!acceptFinite({facingAngle}, L"A Henterprise wreck's facing")) return;
+void BossHenterpriseWreck::local_construct(ReceivedPacket* from, bool bFinalWreck, float facingAngle) {
+    if (!acceptFinite(from, {facingAngle}, L"A Henterprise wreck's facing")) return;
     BossHenterprise::local_construct();
     angleOffset = facingAngle;
     bFinal = bFinalWreck;

@@ -42,7 +42,7 @@ public:
     void construct(bool bFinalWreck, float facingAngle);
     // The body's set-up, the facing, the kind, then state 1 after 0.1 s. A
     // peer's non-finite facing is refused.
-    virtual void local_construct(bool bFinalWreck, float facingAngle);
+    virtual void local_construct(ReceivedPacket* from, bool bFinalWreck, float facingAngle);
     using BossHenterprise::local_construct;
 
     // The body's tick; on clients, while burning, the next explosion when due.

@@ -127,8 +127,8 @@ void BossIceA::local_onStateChange() {
 
 void BossIceA::attack(int32_t kind, const Vector& where) { BossIceAAttackRPC::send(this, where, kind); }
 
-void BossIceA::local_attack(const Vector& where, int32_t kind) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void BossIceA::local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     switch (kind) {
         case ATTACK_RING: lightningRing(); break;
         case ATTACK_CURTAIN: lightningCurtain(); break;

@@ -80,9 +80,9 @@ void BossIceCube::construct(int32_t part, float x, float y, float newScale) {
     BossIceCubeConstructRPC::send(this, part, x, y, newScale);
 }
 
-void BossIceCube::local_construct(float x, float y, float newScale, int32_t part) {
-    if (!acceptCondition(part >= 0 && part < PARTS, L"An ice cube's part index is not 0 to 4.")) return;
-    if (!acceptFinite({x, y, newScale}, L"An ice cube's place or size")) return;
+void BossIceCube::local_construct(ReceivedPacket* from, float x, float y, float newScale, int32_t part) {
+    if (!acceptCondition(from, part >= 0 && part < PARTS, L"An ice cube's part index is not 0 to 4.")) return;
+    if (!acceptFinite(from, {x, y, newScale}, L"An ice cube's place or size")) return;
     Enemy::local_construct();
     partIndex = part;
     localPosition[0] = x;

@@ -55,7 +55,7 @@ public:
     // Every peer: the enemy's set-up, the place and size, the swirl, the
     // hit points, the circle (off until it arrives), state 1. A part index
     // outside 0-4 or a non-finite value from a host is malformed.
-    virtual void local_construct(float x, float y, float newScale, int32_t part);
+    virtual void local_construct(ReceivedPacket* from, float x, float y, float newScale, int32_t part);
 
     // Swirls in, then follows its anchor; presenting peers animate its frames.
     void tick(double time, double delta) override;

@@ -46,7 +46,7 @@ public:
     void attack(int32_t kind, const Vector& where);
     // Every peer: 0 the warning ring (presentation), 1 four grenades, 2 the
     // jerk, 3 (server) two knives at a random live player; any other does nothing.
-    void local_attack(const Vector& where, int32_t kind) override;
+    void local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) override;
     // The body's tick; the server leaves states 1, 2 and 5 once the queue is empty.
     void tick(double time, double delta) override;
     void local_onStateChange() override;

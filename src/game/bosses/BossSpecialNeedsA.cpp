@@ -54,8 +54,8 @@ void BossSpecialNeedsA::attack(int32_t kind, const Vector& where) {
     BossSpecialNeedsAAttackRPC::send(this, where, kind);
 }
 
-void BossSpecialNeedsA::local_attack(const Vector& where, int32_t kind) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void BossSpecialNeedsA::local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     switch (kind) {
         case ATTACK_DROPPING: {
             const float direction = enemySharedRandom().getF(TWO_PI);

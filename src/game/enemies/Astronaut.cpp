@@ -228,9 +228,9 @@ void Astronaut::onDamageStageChanged() {
 
 // --- Hits, death and bolts --------------------------------------------------------------
 
-void Astronaut::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+void Astronaut::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    EnemyDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     if (!bDead) {
         // A jump away from the hit, easing back within a quarter second.
         const float k = enemyKnockBack(attacker, KNOCK_BACK);
@@ -266,8 +266,8 @@ void Astronaut::local_onDeath(GameObject* killer) {
     });
 }
 
-void Astronaut::local_attack(const Vector& where, int32_t) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void Astronaut::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     // Drawn on every peer alike, whatever else happens.
     const float angle = enemySharedRandom().getF(TWO_PI);
     PlayField* field = playField();

@@ -52,8 +52,8 @@ float Bomb::tiltFor(float r) { return r * HALF_PI - QUARTER_PI; }
 
 void Bomb::construct(float newBlastRadius) { BombConstructRPC::send(this, newBlastRadius); }
 
-void Bomb::local_construct(float newBlastRadius) {
-    if (!acceptFinite({newBlastRadius}, L"A bomb's blast radius")) return;
+void Bomb::local_construct(ReceivedPacket* from, float newBlastRadius) {
+    if (!acceptFinite(from, {newBlastRadius}, L"A bomb's blast radius")) return;
     Enemy::local_construct();
     blastRadius = newBlastRadius;
     EnemySetHitPointsRPC::send(this, BOMB_HIT_POINTS, -1);

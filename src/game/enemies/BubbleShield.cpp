@@ -130,8 +130,8 @@ void BubbleShield::tick(double time, double delta) {
     Enemy::tick(time, delta);
 }
 
-void BubbleShield::local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) {
-    Enemy::local_onZeroDamageTaken(attacker, hitPosition);
+void BubbleShield::local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) {
+    Enemy::local_onZeroDamageTaken(from, attacker, hitPosition);
     // Restarts at full strength; a second hit does not add.
     wobble.setValue(1.0f);
     wobble.setTarget(0.0f);

@@ -44,7 +44,7 @@ public:
     // when its enemies are gone, else copies the bound enemy's intangibility.
     void tick(double time, double delta) override;
     // The wobble restarts at full strength; clients: "bubbleGlop".
-    void local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) override;
+    void local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) override;
     // Hidden and without circle while popped; schedules the other state.
     void local_onStateChange() override;
     // Clients: "bubblePop" unless it was popped.

@@ -123,9 +123,9 @@ void CavePlant::render() {
     Enemy::render();
 }
 
-void CavePlant::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+void CavePlant::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    EnemyDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     presentationOnly([&] {
         const float pitch = stagePitch(damageStage, classprop_numDamageStages);
         if (Sound* sound = findSoundResource(L"plantDamage")) playSoundAt(sound, hitPosition, pitch, pitch);

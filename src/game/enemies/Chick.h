@@ -52,11 +52,11 @@ public:
     void updateLook() override;
 
     // Pushed away from the hit (not when it was lethal); no sound.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
     // Points and drops, then smoke, a rare feather and a cry on clients.
     void local_onDeath(GameObject* killer) override;
     // One droppings straight down the screen.
-    void local_attack(const Vector& position, int32_t attackType) override;
+    void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 
     // The body frame of a phase among count frames: there and back once a cycle.
     static int frameForPhase(float phase, int count);

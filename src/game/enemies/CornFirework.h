@@ -32,7 +32,7 @@ public:
     // Sends the set-up to every peer and runs it here.
     void construct(float newScale, const Vector& target, float newExplosionSize);
     // Scale, aim point, burst size, 3000 hit points, four circles.
-    virtual void local_construct(float newScale, Vector target, float newExplosionSize);
+    virtual void local_construct(ReceivedPacket* from, float newScale, Vector target, float newExplosionSize);
     // A new, unregistered piece of the burst.
     virtual CollectiblePopcorn* createPopcornPiece();
     // Every peer: 32 pieces; the server removes it; clients flash, ring and

@@ -21,8 +21,8 @@
 OQA_IMPLEMENT_HASHED_CLASS(CrabTentacle5Launch, 0xf7b1aa18u, OQA_PARENT(CrabTentacle5),
                            OQA_LINK_FACTORY(CrabTentacle5Launch))
 
-void CrabTentacle5Launch::local_construct(int32_t armType, Vector where, float angle) {
-    if (!constructArm(armType, where, angle)) return;
+void CrabTentacle5Launch::local_construct(ReceivedPacket* from, int32_t armType, Vector where, float angle) {
+    if (!constructArm(from, armType, where, angle)) return;
     const unsigned n = getChildCount();
     const bool bMirror = isMirroredAt(asHalfVector2(where));
     const float chain = n == 2 ? TIP_CHAIN_SCALE_TWO_LINKS : TIP_CHAIN_SCALE;
@@ -53,12 +53,12 @@ CrabSegment5Launch* CrabTentacle5Launch::tipForCall() const {
 
 float CrabTentacle5Launch::swishPitchOffset(float s) { return std::min(std::max(2.0f * (s - 0.5f), 0.0f), 1.0f); }
 
-void CrabTentacle5Launch::local_launch(float newSwingSpeed, double delay, int32_t newLaunchesLeft,
+void CrabTentacle5Launch::local_launch(ReceivedPacket* from, float newSwingSpeed, double delay, int32_t newLaunchesLeft,
                                        int32_t newCargoToLoad) {
-    if (!acceptFinite({newSwingSpeed}, L"A crab arm's swing speed")) return;
-    if (!acceptCondition(newSwingSpeed > 0.0f, L"A crab arm's swing speed is not above 0.")) return;
-    if (!acceptTimes({delay}, L"A crab arm's launch delay")) return;
-    if (!acceptCondition(CrabSegment5Launch::isCargoType(newCargoToLoad), L"Unknown cargo type.")) return;
+    if (!acceptFinite(from, {newSwingSpeed}, L"A crab arm's swing speed")) return;
+    if (!acceptCondition(from, newSwingSpeed > 0.0f, L"A crab arm's swing speed is not above 0.")) return;
+    if (!acceptTimes(from, {delay}, L"A crab arm's launch delay")) return;
+    if (!acceptCondition(from, CrabSegment5Launch::isCargoType(newCargoToLoad), L"Unknown cargo type.")) return;
     // As the record carries them, so that the sender's own copy agrees.
     swingSpeed = asHalf(newSwingSpeed);
     launchesLeft = newLaunchesLeft;

@@ -290,11 +290,11 @@ int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, 
     return damage;
 }
 
-void Enemy::local_onDamageTaken(GameObject*, bool, const Vector&) {}
+void Enemy::local_onDamageTaken(ReceivedPacket*, GameObject*, bool, const Vector&) {}
 
-void Enemy::local_onZeroDamageTaken(GameObject*, const Vector&) {}
+void Enemy::local_onZeroDamageTaken(ReceivedPacket*, GameObject*, const Vector&) {}
 
-void Enemy::local_attack(const Vector&, int32_t) {}
+void Enemy::local_attack(ReceivedPacket*, const Vector&, int32_t) {}
 
 // --- Death ---------------------------------------------------------------------------
 

@@ -75,11 +75,11 @@ void Fence::construct(Enemy* newEndPoint1, Enemy* newEndPoint2, float newEndInse
                             newScale);
 }
 
-void Fence::local_construct(Enemy* newEndPoint1, Enemy* newEndPoint2, float newEndInset, double newOnTime,
+void Fence::local_construct(ReceivedPacket* from, Enemy* newEndPoint1, Enemy* newEndPoint2, float newEndInset, double newOnTime,
                             double newOffTime, double startDelay, float newScale) {
-    if (!acceptCondition(newEndPoint1 != this && newEndPoint2 != this, L"A fence cannot end at itself.")) return;
-    if (!acceptFinite({newEndInset, newScale}, L"A fence's inset or scale")) return;
-    if (!acceptTimes({newOnTime, newOffTime, startDelay}, L"A fence's on, off or start time")) return;
+    if (!acceptCondition(from, newEndPoint1 != this && newEndPoint2 != this, L"A fence cannot end at itself.")) return;
+    if (!acceptFinite(from, {newEndInset, newScale}, L"A fence's inset or scale")) return;
+    if (!acceptTimes(from, {newOnTime, newOffTime, startDelay}, L"A fence's on, off or start time")) return;
     Enemy::local_construct();
     endPoint1.set(newEndPoint1);
     endPoint2.set(newEndPoint2);

@@ -105,8 +105,8 @@ void FoodBubble::render() {
     Enemy::render();
 }
 
-void FoodBubble::local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) {
-    Enemy::local_onZeroDamageTaken(attacker, hitPosition);
+void FoodBubble::local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) {
+    Enemy::local_onZeroDamageTaken(from, attacker, hitPosition);
     // Restarts at full strength; a second hit does not add.
     wobble.setValue(1.0f);
     wobble.setTarget(0.0f);

@@ -45,7 +45,7 @@ public:
     // The circle, then the food picture, the carried drop and the scale.
     void netPostReplicate() override;
     // The wobble restarts at full strength; clients: "bubbleGlop".
-    void local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) override;
+    void local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) override;
 
     // The drop kind a food type carries.
     static int dropKindOf(int32_t type);

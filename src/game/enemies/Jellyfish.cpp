@@ -139,9 +139,9 @@ void Jellyfish::render() {
     Enemy::render();
 }
 
-void Jellyfish::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+void Jellyfish::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     presentationOnly([&] {
         if (bDead) return;
         if (SoundGroup* squishes = findSoundGroupResource(L"impactSquishes"))

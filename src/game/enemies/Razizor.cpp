@@ -137,8 +137,8 @@ void Razizor::local_setBodySkin(int32_t style, int32_t frame) {
     updateSkinStyle();
 }
 
-void Razizor::local_setBrightness(float value) {
-    if (!acceptFinite({value}, L"A chicken's brightness")) return;
+void Razizor::local_setBrightness(ReceivedPacket* from, float value) {
+    if (!acceptFinite(from, {value}, L"A chicken's brightness")) return;
     brightness = static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f);
     updateSkinStyle();
 }
@@ -278,10 +278,10 @@ float Razizor::knockBackStrength(const GameObject* attacker) {
     return 8.0f;
 }
 
-void Razizor::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
+void Razizor::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
     if (bDead) return;
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     // A jump away from the hit, easing back within a quarter second.
     const float k = knockBackStrength(attacker);
     const Vector away = normalizeVector(position - hitPosition);
@@ -331,8 +331,8 @@ NetRandom& Razizor::sharedRandom() { return enemySharedRandom(); }
 
 float Razizor::drawEggSpeed() { return sharedRandom().getF(50.0f + 150.0f * campaignProgress()) + 50.0f; }
 
-void Razizor::local_attack(const Vector& where, int32_t) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void Razizor::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     const float speed = drawEggSpeed();
     const float angle = downAngle();
     const float reach = 10.0f * baseScale;

@@ -86,15 +86,15 @@ public:
     void netSerializeState(Packet& packet) override;
 
     // Pushed away from the hit (not when it was lethal) with a pluck.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
     // Points and drops, then smoke, a feather and a cry on clients.
     void local_onDeath(GameObject* killer) override;
     // One egg straight down the screen.
-    void local_attack(const Vector& position, int32_t attackType) override;
+    void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 
     // Handlers of the records in RazizorRPCs.h.
     void local_setBodySkin(int32_t style, int32_t frame);
-    void local_setBrightness(float value);
+    void local_setBrightness(ReceivedPacket* from, float value);
     void local_setFaceSkin(int32_t style);
     void local_setLookMode(int32_t mode);
 

@@ -19,8 +19,8 @@ RazizorPilot::RazizorPilot() {
     maxFireSeparation = 50.0;
 }
 
-void RazizorPilot::local_attack(const Vector& where, int32_t) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void RazizorPilot::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     const float down = downAngle();
     const float side = down - HALF_PI;
     // One speed for both eggs.

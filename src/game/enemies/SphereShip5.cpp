@@ -124,9 +124,9 @@ void SphereShip5::onDamageStageChanged() {
     });
 }
 
-void SphereShip5::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+void SphereShip5::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    EnemyDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     presentationOnly([&] {
         if (SoundGroup* irons = findSoundGroupResource(L"impactIrons"))
             playSoundAt(irons->pick(), hitPosition, -0.4f, 0.0f);
@@ -149,8 +149,8 @@ void SphereShip5::local_onDeath(GameObject* killer) {
     });
 }
 
-void SphereShip5::local_attack(const Vector& where, int32_t) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void SphereShip5::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     // One shared draw turns all three alike on every peer.
     const float a = enemySharedRandom().getF(TWO_PI);
     PlayField* field = playField();

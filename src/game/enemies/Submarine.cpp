@@ -87,8 +87,8 @@ void Submarine::tick(double time, double delta) {
     Enemy::tick(time, delta);
 }
 
-void Submarine::local_attack(const Vector& where, int32_t) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void Submarine::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     const PlayField* field = playField();
     createInOrder<BulletTorpedo>(new BulletTorpedo(), field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr,
                                  [&](BulletTorpedo* t) { t->construct(where, position.z, PI, TORPEDO_SPEED); });

@@ -167,8 +167,8 @@ void UfoSaucer::onDamageStageChanged() {
     });
 }
 
-void UfoSaucer::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
+void UfoSaucer::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    EnemyDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
     if (bDead) return;
     clientOnly([&] {
         SoundGroup* ricochets = findSoundGroupResource(L"ricochets");

@@ -32,9 +32,9 @@ void UfoSaucerAlien::local_construct() {
     setKindHitPoints(scaleByPlanet(1500, 250));
 }
 
-void UfoSaucerAlien::local_attack(const Vector& where, int32_t attackType) {
+void UfoSaucerAlien::local_attack(ReceivedPacket* from, const Vector& where, int32_t attackType) {
     if (attackType != ATTACK_BEAM && attackType != ATTACK_WARNING) return;
-    if (!acceptFinite(where, L"An attack position")) return;
+    if (!acceptFinite(from, where, L"An attack position")) return;
     PlayField* field = playField();
     if (attackType == ATTACK_BEAM) {
         // Every peer makes the beam in the same order: the UIDs agree. The

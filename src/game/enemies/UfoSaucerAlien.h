@@ -37,5 +37,5 @@ public:
     void local_construct() override;
     // Type 0: the beam on every peer alike; type -1: the clients' warning
     // strip; any other type nothing.
-    void local_attack(const Vector& position, int32_t attackType) override;
+    void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 };

@@ -28,5 +28,5 @@ public:
     // The saucer's death; the server releases a chick.
     void local_onDeath(GameObject* killer) override;
     // Type 0: two bolts on every peer alike and a zap; any other type nothing.
-    void local_attack(const Vector& position, int32_t attackType) override;
+    void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 };

@@ -79,8 +79,8 @@ void UfoSaucerRazizor::local_onDeath(GameObject* killer) {
     });
 }
 
-void UfoSaucerRazizor::local_attack(const Vector& where, int32_t) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void UfoSaucerRazizor::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     serverOnly([&] {
         GameRoot* root = GameRoot::getCurrent();
         PlayerInfo* target = root ? root->findRandomPlayerInfo_local() : nullptr;

@@ -39,7 +39,7 @@ public:
     void local_onDeath(GameObject* killer) override;
     // Any type: the server throws an egg at a random player's ship (none
     // without one); clients hear the drop either way.
-    void local_attack(const Vector& position, int32_t attackType) override;
+    void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 
 private:
     // Clients: the overlay on the saucer where it stands.

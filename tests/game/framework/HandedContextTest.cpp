@@ -2,6 +2,7 @@
 // not whichever packet a current role happens to execute.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -9,6 +10,12 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/ReceivedPacket.h"
+#include "game/enemies/Chick.h"
+#include "game/enemies/ChickRPCs.h"
+#include "game/enemies/CrabSegment5Launch.h"
+#include "game/enemies/CrabSegment5RPCs.h"
+#include "game/enemies/FootballFree.h"
+#include "game/enemies/FootballFreeRPCs.h"
 #include "game/enemies/HelperGrid.h"
 #include "game/enemies/HelperGridRPCs.h"
 #include "game/paths/BezierPath.h"
@@ -46,6 +53,40 @@ TEST(HandedContext, AHandlerRefusesTheSenderItWasHandedWithNoRoleCurrent) {
              call.execute();
          },
          L"HelperBezierPath: too many path segments"},
+        // The value checks the game's handlers share: a number, a
+        // condition, a time, and one a handler's override makes.
+        {"an attack at no number",
+         [](ReceivedPacket* from) {
+             Chick chick;
+             ChickAttackRPC call(&chick, Vector(NAN, 0.0f), 0);
+             call.received = from;
+             call.execute();
+         },
+         L"An attack position is not a finite number."},
+        {"a cargo of no kind",
+         [](ReceivedPacket* from) {
+             CrabSegment5Launch tip;
+             CrabSegment5LaunchSetCargoTypeRPC call(&tip, 2);
+             call.received = from;
+             call.execute();
+         },
+         L"Unknown cargo type."},
+        {"a kick before its time",
+         [](ReceivedPacket* from) {
+             FootballFree ball;
+             FootballFreeConstructRPC call(&ball, nullptr, -1.0, Vector());
+             call.received = from;
+             call.execute();
+         },
+         L"A football's kick delay is not a time in seconds."},
+        {"a hit at no number",
+         [](ReceivedPacket* from) {
+             Chick chick;
+             ChickOnDamageTakenRPC call(&chick, nullptr, Vector(0.0f, INFINITY), false);
+             call.received = from;
+             call.execute();
+         },
+         L"A hit position is not a finite number."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
