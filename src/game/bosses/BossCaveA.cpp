@@ -117,7 +117,7 @@ void BossCaveA::tick(double time, double delta) {
     });
 }
 
-void BossCaveA::local_onStateChange() {
+void BossCaveA::local_onStateChange(ReceivedPacket*) {
     switch (state) {
         case STATE_ENTRY:
             setEngineVolume(1.0f);

@@ -58,7 +58,7 @@ public:
     // The body's tick; the server picks the next attack when a glide ends.
     void tick(double time, double delta) override;
     // Every peer: the state's move, volume and next state; the server's attack or satellite.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // Sender of local_attack on every peer (position as halves, z 0).
     void attack(int32_t kind, const Vector& where);
     // Every peer: one of the four attacks; any other kind does nothing.

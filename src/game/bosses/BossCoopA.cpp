@@ -112,7 +112,7 @@ void BossCoopA::repeatOrGo(int32_t which, int32_t times, double gap, int32_t nex
     }
 }
 
-void BossCoopA::local_onStateChange() {
+void BossCoopA::local_onStateChange(ReceivedPacket*) {
     switch (state) {
         case STATE_CHICKS:
             repeatOrGo(STATE_CHICKS, CHICK_BURSTS, COOP_BURST_GAP, STATE_FIREWORKS, COOP_PAUSE);

@@ -45,7 +45,7 @@ public:
     // Every peer: one of the four attacks; any other kind does nothing.
     void local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) override;
     // Every peer: the cycle's next step, then the server's attack.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The body's state, the state machine, the counter.
     void netSerializeState(Packet& packet) override;
 

@@ -101,7 +101,7 @@ void BossCrab5A::local_construct() {
     scheduleState(STATE_FIELD, FIRST_FIELD);
 }
 
-void BossCrab5A::local_onStateChange() {
+void BossCrab5A::local_onStateChange(ReceivedPacket*) {
     switch (state) {
         case STATE_BARRAGE:
             presentationOnly([&] { engineSound.setFrequency(1.0f, CRAB_ENGINE_EASE); });

@@ -106,7 +106,7 @@ void BossHenperorA::tick(double time, double delta) {
     });
 }
 
-void BossHenperorA::local_onStateChange() {
+void BossHenperorA::local_onStateChange(ReceivedPacket*) {
     switch (state) {
         case STATE_ENTRY: {
             const float h = bossField().height();

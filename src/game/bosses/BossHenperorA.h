@@ -59,7 +59,7 @@ public:
     void local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) override;
     // The body's tick; the server ends the entry once the navigator's queue is empty.
     void tick(double time, double delta) override;
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The body's state, the state machine, the reserved counter, the attack
     // angle as a half.
     void netSerializeState(Packet& packet) override;

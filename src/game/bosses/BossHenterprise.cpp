@@ -653,11 +653,11 @@ void BossHenterprise::tick(double time, double delta) {
     if (const Fight* f = fight()) tickFight(time, *f);
 }
 
-void BossHenterprise::local_onStateChange() {
+void BossHenterprise::local_onStateChange(ReceivedPacket* from) {
     if (const Fight* f = fight())
         runSharedStep(*f);
     else
-        EnemyGroupDamageStage::local_onStateChange();
+        EnemyGroupDamageStage::local_onStateChange(from);
 }
 
 void BossHenterprise::netSerializeState(Packet& packet) {

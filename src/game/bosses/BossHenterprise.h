@@ -90,7 +90,7 @@ public:
     // then the fight's sweep and exit.
     void tick(double time, double delta) override;
     // The fight's shared steps; the body alone runs the group's.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The damage-stage group's state, the backdrop, the facing angle as a raw
     // float, the counter and face signs, the sixteen aim offsets as halves.
     void netSerializeState(Packet& packet) override;

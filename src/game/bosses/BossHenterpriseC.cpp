@@ -30,7 +30,7 @@ void BossHenterpriseC::updateFaceSigns() {
 
 // --- States --------------------------------------------------------------------------
 
-void BossHenterpriseC::local_onStateChange() {
+void BossHenterpriseC::local_onStateChange(ReceivedPacket*) {
     switch (state) {
         case STATE_ARC:
             serverAttack(1);

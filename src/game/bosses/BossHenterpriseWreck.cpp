@@ -119,7 +119,7 @@ void BossHenterpriseWreck::showBlast() {
     shake(0.08f, 4.0f);
 }
 
-void BossHenterpriseWreck::local_onStateChange() {
+void BossHenterpriseWreck::local_onStateChange(ReceivedPacket*) {
     switch (state) {
         case STATE_HIT:
             if (!bFinal) presentationOnly([&] { showHit(); });

@@ -49,7 +49,7 @@ public:
     void tick(double time, double delta) override;
     // The body's state, the state record, then bFinal.
     void netSerializeState(Packet& packet) override;
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
 
     // Smoke, sparks and (detail on) debris at the point; r in [0, 1) grows it.
     void spawnExplosion(const Vector& at, float angle, float r, float size, OqaBase* layer);

@@ -96,7 +96,7 @@ void BossIceA::tick(double time, double delta) {
     });
 }
 
-void BossIceA::local_onStateChange() {
+void BossIceA::local_onStateChange(ReceivedPacket*) {
     auto serverAttack = [&](int32_t kind) { serverOnly([&] { attack(kind, position); }); };
     switch (state) {
         case STATE_WANDER:

@@ -52,7 +52,7 @@ public:
     // The figure's tick; the server picks the next attack when a wander ends.
     void tick(double time, double delta) override;
     // Every peer: the wander or the attack's timer; the server's attack.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // Sender of local_attack on every peer (position as halves, z 0).
     void attack(int32_t kind, const Vector& where);
     // Every peer: one of the four attacks; any other kind does nothing.

@@ -122,7 +122,7 @@ void BossIceCube::tick(double time, double delta) {
     Enemy::tick(time, delta);
 }
 
-void BossIceCube::local_onStateChange() {
+void BossIceCube::local_onStateChange(ReceivedPacket*) {
     if (state != STATE_ATTACHED) return;
     color |= 0xff000000u;
     for (BasicLink* l = collisionCircles.firstChild; l; l = l->next)

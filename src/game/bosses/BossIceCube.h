@@ -60,7 +60,7 @@ public:
     // Swirls in, then follows its anchor; presenting peers animate its frames.
     void tick(double time, double delta) override;
     // Arrived: the circle turns on.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // Points and the drop; presenting peers: sparks and a crack.
     void local_onDeath(GameObject* killer) override;
     // The enemy's state, the state machine, the part index, the place, the

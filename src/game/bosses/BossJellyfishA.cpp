@@ -143,7 +143,7 @@ void BossJellyfishA::volley(int32_t mode) {
     });
 }
 
-void BossJellyfishA::local_onStateChange() {
+void BossJellyfishA::local_onStateChange(ReceivedPacket*) {
     const BossField field = bossField();
     const float W = field.width();
     const float H = field.height();

@@ -111,7 +111,7 @@ void BossSpecialForcesA::tick(double time, double delta) {
     });
 }
 
-void BossSpecialForcesA::local_onStateChange() {
+void BossSpecialForcesA::local_onStateChange(ReceivedPacket*) {
     switch (state) {
         case STATE_ENTRY: {
             const float h = bossField().height();

@@ -49,7 +49,7 @@ public:
     void local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) override;
     // The body's tick; the server leaves states 1, 2 and 5 once the queue is empty.
     void tick(double time, double delta) override;
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The body's state, then the state machine.
     void netSerializeState(Packet& packet) override;
 };

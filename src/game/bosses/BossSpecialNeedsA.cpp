@@ -102,7 +102,7 @@ void BossSpecialNeedsA::tick(double time, double delta) {
     });
 }
 
-void BossSpecialNeedsA::local_onStateChange() {
+void BossSpecialNeedsA::local_onStateChange(ReceivedPacket*) {
     const BossField field = bossField();
     const float w = field.width() / 2.0f + SWOOP_MARGIN * bodyScale;
     const float h = field.height();

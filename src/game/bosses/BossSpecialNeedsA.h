@@ -53,7 +53,7 @@ public:
     // The body's tick; the server drops droppings in states 1 and 5, leaves
     // states 1 and 2 once the queue is empty and keeps state 5 wandering.
     void tick(double time, double delta) override;
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The body's state, the state machine, the reserved counter.
     void netSerializeState(Packet& packet) override;
 };

@@ -140,7 +140,7 @@ void BubbleShield::local_onZeroDamageTaken(ReceivedPacket* from, GameObject* att
     });
 }
 
-void BubbleShield::local_onStateChange() {
+void BubbleShield::local_onStateChange(ReceivedPacket*) {
     const bool bUp = state == STATE_UP;
     bHidden = !bUp;
     if (CollisionCircle* circle = firstCircle()) CircleSetEnabledRPC::send(circle, bUp);

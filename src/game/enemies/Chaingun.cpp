@@ -148,7 +148,7 @@ void Chaingun::local_attackAtHeading(ReceivedPacket* from, Vector muzzle, float 
     });
 }
 
-void Chaingun::local_onStateChange() {
+void Chaingun::local_onStateChange(ReceivedPacket*) {
     switch (state) {
         case STATE_ACQUIRE: {
             // Every peer draws the same player; the turn restarts from where the turret points.

@@ -73,7 +73,7 @@ public:
     void updateLook() override;
     // The base, the overlay, the turret, and the flash while it shows.
     void render() override;
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // Clients: a clang from "impactIrons" at the hit.
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
     // Clients: flaming debris, sparks with the detail setting, the bang and a shake.

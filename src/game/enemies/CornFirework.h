@@ -45,7 +45,7 @@ public:
     // Enemy's state, the state machine, the burst size, the aim point.
     void netSerializeState(Packet& packet) override;
     // Arming changes nothing to see.
-    void local_onStateChange() override {}
+    void local_onStateChange(ReceivedPacket*) override {}
     // Points to the killer's player, then the burst.
     void local_onDeath(GameObject* killer) override;
 

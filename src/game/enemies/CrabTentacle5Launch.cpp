@@ -5,7 +5,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
-#include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/enemies/CrabSegment5Launch.h"
 #include "game/enemies/CrabSegment5RPCs.h"
 #include "game/enemies/CrabTentacle5RPCs.h"
@@ -43,10 +43,10 @@ CrabSegment5Launch* CrabTentacle5Launch::findTip() const {
     return lastChild ? dynamic_cast<CrabSegment5Launch*>(static_cast<OqaBase*>(lastChild)) : nullptr;
 }
 
-CrabSegment5Launch* CrabTentacle5Launch::tipForCall() const {
+CrabSegment5Launch* CrabTentacle5Launch::tipForCall(ReceivedPacket* from) const {
     // A host may have emptied the arm: its command is refused. The
     // program's own empty arm is its bug.
-    if (!lastChild && RemoteCallRole::refuseFromPeer(L"A crab arm without links.")) return nullptr;
+    if (!lastChild && ReceivedPacket::refuse(from, L"A crab arm without links.")) return nullptr;
     getLaunchSegment();
     return findTip();
 }
@@ -72,7 +72,7 @@ void CrabTentacle5Launch::sendPose(const float (&angles)[3]) {
     CrabTentacle5SetPoseRPC::send(this, angles[0], angles[1], angles[2], 0.0f, swingSpeed);
 }
 
-void CrabTentacle5Launch::local_onStateChange() {
+void CrabTentacle5Launch::local_onStateChange(ReceivedPacket* from) {
     const double step = 1.0 / swingSpeed;
     switch (state) {
         case STATE_REST:
@@ -80,7 +80,7 @@ void CrabTentacle5Launch::local_onStateChange() {
             break;
         case STATE_THROW: {
             // The tip throws what it carries at its next tick, when it has a target.
-            CrabSegment5Launch* tip = tipForCall();
+            CrabSegment5Launch* tip = tipForCall(from);
             if (tip) CrabSegment5LaunchSetLaunchNowRPC::send(tip, true);
             if (launchesLeft < 1) {
                 scheduleState(STATE_REST, 0.0);
@@ -92,7 +92,7 @@ void CrabTentacle5Launch::local_onStateChange() {
             break;
         }
         case STATE_WIND_UP: {
-            CrabSegment5Launch* tip = tipForCall();
+            CrabSegment5Launch* tip = tipForCall(from);
             // Drawn on every peer alike, tip or not.
             const GameRoot* root = GameRoot::getCurrent();
             PlayerInfo* player = root ? root->findRandomPlayerInfo() : nullptr;

@@ -77,7 +77,7 @@ void CrystalMinion::tick(double time, double delta) {
     CrystalBase::tick(time, delta);
 }
 
-void CrystalMinion::local_onStateChange() {
+void CrystalMinion::local_onStateChange(ReceivedPacket*) {
     if (state == STATE_HOLD) scheduleState(STATE_RETRACT, holdTime);
     if (state == STATE_GONE) serverOnly([&] { bDestroyRequested = true; });
 }

@@ -42,7 +42,7 @@ public:
     // Slides between the retracted point and the anchor by state.
     void tick(double time, double delta) override;
     // Hold: retract after holdTime; gone: the server removes it.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The stage's state, the state machine, anchor (x, y halves), angle and
     // scale (raw), colour, the three times (halves). Bad host values are malformed.
     void netSerializeState(Packet& packet) override;

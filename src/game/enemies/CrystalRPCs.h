@@ -31,4 +31,4 @@ OQA_RPC_CALL_NAMED(CrystalMinionConstructRPC, CrystalMinion, construct, RPC::RUN
                    }),
                    Vector, float, float, uint32_t, double, double, double, double);
 OQA_RPC_CALL_NAMED(CrystalMinionOnStateChangeRPC, CrystalMinion, onStateChange, RPC::RUNS_EVERYWHERE,
-                   ([](CrystalMinion* m) { m->local_onStateChange(); }));
+                   ([](CrystalMinion* m, ReceivedPacket* from) { m->local_onStateChange(from); }));

@@ -91,7 +91,7 @@ void Fence::local_construct(ReceivedPacket* from, Enemy* newEndPoint1, Enemy* ne
     warningTimer = startDelay - warningLead;
 }
 
-void Fence::local_onStateChange() {
+void Fence::local_onStateChange(ReceivedPacket*) {
     if (state == STATE_OFF) {
         loopingSound.reset();
         warningTimer = offTime - warningLead;

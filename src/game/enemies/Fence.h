@@ -67,7 +67,7 @@ public:
     // On: the arc; off and warning: the beam; then both end pictures.
     void render() override;
     // Off: the hum stops, on after offTime; on: the hum (clients), off after onTime.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The enemy's death; clients spark when it was on with both ends in the field.
     void local_onDeath(GameObject* killer) override;
     // Enemy's state, the state, both end points, inset and the two times (halves).

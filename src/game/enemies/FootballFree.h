@@ -37,7 +37,7 @@ public:
     // The navigator's place, the spin; the server's vanish when the holder goes.
     void tick(double time, double delta) override;
     // The kick: the path from the kick point to below the bottom edge.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // Points to the killer's player, then the puff.
     void local_onDeath(GameObject* killer) override;
     // The puff only.

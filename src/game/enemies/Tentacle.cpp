@@ -211,7 +211,7 @@ void Tentacle::tick(double time, double delta) {
     Enemy::tick(time, delta);
 }
 
-void Tentacle::local_onStateChange() {
+void Tentacle::local_onStateChange(ReceivedPacket*) {
     const TentaclePlacement* editor = placement();
     const float length = path.totalLength;
     switch (state) {

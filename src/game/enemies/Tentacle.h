@@ -53,7 +53,7 @@ public:
     // The state's motion, the body laid along the path, the server's
     // removal, then the enemy's tick.
     void tick(double time, double delta) override;
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // A hit that does not kill starts a recoil in states 2, 3, 5 and 6.
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
     // Points; clients: smoke and bubbles along the body, roar and shake.

@@ -22,4 +22,4 @@ OQA_RPC_CALL_NAMED(TentacleOnDamageTakenRPC, Tentacle, onDamageTaken, RPC::RUNS_
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(TentacleOnDeathRPC, Tentacle, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC_CALL_NAMED(TentacleOnStateChangeRPC, Tentacle, onStateChange, RPC::RUNS_EVERYWHERE,
-                   ([](Tentacle* t) { t->local_onStateChange(); }));
+                   ([](Tentacle* t, ReceivedPacket* from) { t->local_onStateChange(from); }));

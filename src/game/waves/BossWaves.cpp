@@ -30,7 +30,7 @@
             zoom = Zoom;                                             \
             Extra;                                                   \
         }                                                            \
-        void local_createWave() override { Build; }                  \
+        void local_createWave(ReceivedPacket*) override { Build; }                  \
     };                                                               \
     OQA_IMPLEMENT_CLASS(Cls, OQA_PARENT(Wave), OQA_LINK_FACTORY(Cls))
 

@@ -10,10 +10,14 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/ReceivedPacket.h"
+#include "game/controller/GameController.h"
+#include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/ChickRPCs.h"
 #include "game/enemies/CrabSegment5Launch.h"
 #include "game/enemies/CrabSegment5RPCs.h"
+#include "game/enemies/CrabTentacle5Launch.h"
+#include "game/enemies/CrabTentacle5RPCs.h"
 #include "game/enemies/FootballFree.h"
 #include "game/enemies/FootballFreeRPCs.h"
 #include "game/enemies/HelperGrid.h"
@@ -21,6 +25,8 @@
 #include "game/paths/BezierPath.h"
 #include "game/paths/HelperBezierPath.h"
 #include "game/paths/HelperBezierPathRPCs.h"
+#include "game/vocabulary/ControllerState.h"
+#include "game/wavescripts/WaveCornSun.h"
 #include "platform/NetAddress.h"
 #include "support/LoggedEngine.h"
 
@@ -87,6 +93,33 @@ TEST(HandedContext, AHandlerRefusesTheSenderItWasHandedWithNoRoleCurrent) {
              call.execute();
          },
          L"A hit position is not a finite number."},
+        // State changes: what the new state reaches is refused alike.
+        {"a throw from an arm without links",
+         [](ReceivedPacket* from) {
+             CrabTentacle5Launch arm;
+             arm.state = CrabTentacle5Launch::STATE_THROW;
+             CrabTentacle5LaunchOnStateChangeRPC call(&arm);
+             call.received = from;
+             call.execute();
+         },
+         L"A crab arm without links."},
+        {"a wave stage past the last",
+         [](ReceivedPacket* from) {
+             WaveCornSun wave;
+             wave.state = WaveCornSun::STATE_DONE + 1;
+             wave.local_onStateChange(from);
+         },
+         L"a wave stage out of range"},
+        {"a wave past the campaign",
+         [](ReceivedPacket* from) {
+             GameController controller;
+             controller.setWaveIndex(120);
+             controller.state = GC_WAVESETUP;
+             GameControllerOnStateChangeRPC call(&controller);
+             call.received = from;
+             call.execute();
+         },
+         L"Unknown wave."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
