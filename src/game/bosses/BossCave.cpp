@@ -84,8 +84,8 @@ int32_t BossCave::livePulses() const {
 
 void BossCave::construct() { BossCaveConstructRPC::send(this); }
 
-void BossCave::local_construct() {
-    Enemy::local_construct();
+void BossCave::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     for (const CaveCircle& c : CAVE_CIRCLES) CollisionCircle::create(this, Vector(c.x, c.y, 0.0f), c.radius);
 }
 

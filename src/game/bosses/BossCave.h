@@ -46,7 +46,7 @@ public:
 
     void construct();
     // Every peer: the enemy's set-up, then the two circles.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
 
     // The group's tick; presenting peers pulse and reshape the body and pan the hum.
     void tick(double time, double delta) override;

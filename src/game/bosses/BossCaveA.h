@@ -54,7 +54,7 @@ public:
     void construct();
     // Every peer: the body's set-up, the hit points, a wait far below the
     // field, state 1 after 4 s.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // The body's tick; the server picks the next attack when a glide ends.
     void tick(double time, double delta) override;
     // Every peer: the state's move, volume and next state; the server's attack or satellite.

@@ -68,8 +68,8 @@ float BossCoop::stretchAt(float w) {
 
 void BossCoop::construct() { BossCoopConstructRPC::send(this); }
 
-void BossCoop::local_construct() {
-    Enemy::local_construct();
+void BossCoop::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     for (const CoopCircle& c : COOP_CIRCLES) CollisionCircle::create(this, Vector(c.x, c.y, 0.0f), c.radius);
 }
 

@@ -34,7 +34,7 @@ public:
     // Sender of local_construct on every peer.
     void construct();
     // Every peer: the enemy's set-up, then the two hit circles.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
 
     // The group's tick, then the wobble dies away (presentation).
     void tick(double time, double delta) override;

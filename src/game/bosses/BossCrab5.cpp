@@ -79,8 +79,8 @@ Matrix BossCrab5::worldMatrix() {
     return world;
 }
 
-void BossCrab5::local_construct() {
-    Enemy::local_construct();
+void BossCrab5::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     CollisionCircle::create(this, Vector(0.0f, CIRCLE_Y, 0.0f), CIRCLE_RADIUS);
 }
 

@@ -41,7 +41,7 @@ public:
     ~BossCrab5() override;
 
     // Every peer: the enemy's set-up, then the hit circle.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // The arms take the boss's frame, then the group's tick; clients move
     // the plates and pan the engine.
     void tick(double time, double delta) override;

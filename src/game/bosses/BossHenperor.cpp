@@ -62,7 +62,7 @@ BossHenperor::BossHenperor() {
 
 void BossHenperor::construct() { BossHenperorConstructRPC::send(this); }
 
-void BossHenperor::local_construct() { constructFigure(HENPEROR_CIRCLES, HENPEROR_ORIENTATION); }
+void BossHenperor::local_construct(ReceivedPacket* from) { constructFigure(from, HENPEROR_CIRCLES, HENPEROR_ORIENTATION); }
 
 void BossHenperor::tick(double time, double delta) {
     if (Navigator* nav = navigator.get()) nav->tick(time, delta);

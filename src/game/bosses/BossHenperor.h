@@ -33,7 +33,7 @@ public:
     void construct();
     // Every peer: the enemy's set-up, the hit points, orientation 2, the
     // shared breath phase, the four circles.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
 
     // Breathes and bobs at the navigator's point; presenting peers bend the
     // limbs, play the breaths and flap the apron.

@@ -44,8 +44,8 @@ constexpr float HENPEROR_CHARGE_PITCH = -0.75f;
 
 void BossHenperorA::construct() { BossHenperorAConstructRPC::send(this); }
 
-void BossHenperorA::local_construct() {
-    BossHenperor::local_construct();
+void BossHenperorA::local_construct(ReceivedPacket* from) {
+    BossHenperor::local_construct(from);
     const BossField field = bossField();
     if (Navigator* nav = navigator.get())
         NavigatorJumpToRPC::send(nav, Vector(0.0f, -field.height(), 0.0f), 0.0f, nullptr);
@@ -106,7 +106,7 @@ void BossHenperorA::tick(double time, double delta) {
     });
 }
 
-void BossHenperorA::local_onStateChange(ReceivedPacket*) {
+void BossHenperorA::local_onStateChange(ReceivedPacket* from) {
     switch (state) {
         case STATE_ENTRY: {
             const float h = bossField().height();
@@ -121,7 +121,7 @@ void BossHenperorA::local_onStateChange(ReceivedPacket*) {
             scheduleState(STATE_WARNING, WARNING_DELAY);
             break;
         case STATE_WARNING:
-            attackAngle = enemySharedRandom().getF(HALF_PI);
+            attackAngle = enemySharedRandom(from).getF(HALF_PI);
             serverOnly([&] { attack(ATTACK_WARNING, position); });
             scheduleState(STATE_BEAMS, BEAMS_DELAY);
             break;
@@ -130,7 +130,7 @@ void BossHenperorA::local_onStateChange(ReceivedPacket*) {
             scheduleState(STATE_CHARGE, CHARGE_DELAY);
             break;
         case STATE_CHARGE: {
-            NetRandom& random = enemySharedRandom();
+            NetRandom& random = enemySharedRandom(from);
             PlayField* field = playField();
             const int32_t cry = FIRST_CRY_TEXT + random.getI(CRIES);
             const float swing = random.getF(TWO_PI);

@@ -51,7 +51,7 @@ public:
     void construct();
     // Every peer: the body's set-up, one play-field height below the centre,
     // state 1 after 4 s.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // Sender of local_attack on every peer (position as halves, z 0).
     void attack(int32_t kind, const Vector& where);
     // Every peer: 0 the force field, 1 the warning lines (display only), 2

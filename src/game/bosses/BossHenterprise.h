@@ -76,7 +76,7 @@ public:
     void construct();
     // Every peer: the enemy's set-up, the backdrop, the scale (the zoom),
     // the navigator's orientation 0, the hit area; then the fight's entry.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // The edge and facing of the current damage stage; the body alone keeps
     // what it has.
     virtual void updateFaceSigns() {}
@@ -192,11 +192,11 @@ protected:
 
     // The attacks, each on every peer.
     void attackArc();
-    void attackFeathers();
+    void attackFeathers(ReceivedPacket* from);
     void attackEggs(const Vector& where);
     void attackBolts();
-    void attackChicks(const Vector& where);
-    void attackMetalChickens(const Vector& where);
+    void attackChicks(ReceivedPacket* from, const Vector& where);
+    void attackMetalChickens(ReceivedPacket* from, const Vector& where);
     void attackWarnings(bool bStaggered);
     void attackTaperedBeam(int mount, int side);
     void attackCannon();

@@ -40,7 +40,7 @@ void BossHenterpriseWreck::construct(bool bFinalWreck, float facingAngle) {
 
 void BossHenterpriseWreck::local_construct(ReceivedPacket* from, bool bFinalWreck, float facingAngle) {
     if (!acceptFinite(from, {facingAngle}, L"A Henterprise wreck's facing")) return;
-    BossHenterprise::local_construct();
+    BossHenterprise::local_construct(from);
     angleOffset = facingAngle;
     bFinal = bFinalWreck;
     gotoState(STATE_HIT, HIT_DELAY);

@@ -48,7 +48,7 @@ public:
     void construct();
     // Every peer: the figure and its cubes, home, state 2 after 7 s, the
     // entry satellite at the left edge from the shared generator.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // The figure's tick; the server picks the next attack when a wander ends.
     void tick(double time, double delta) override;
     // Every peer: the wander or the attack's timer; the server's attack.
@@ -61,8 +61,8 @@ public:
     void netSerializeState(Packet& packet) override;
 
 private:
-    void lightningRing();
-    void lightningCurtain();
-    void iceRocks();
-    void frozenChicks();
+    void lightningRing(ReceivedPacket* from);
+    void lightningCurtain(ReceivedPacket* from);
+    void iceRocks(ReceivedPacket* from);
+    void frozenChicks(ReceivedPacket* from);
 };

@@ -95,8 +95,8 @@ Matrix BossJellyfish::worldMatrix() {
 
 void BossJellyfish::construct() { BossJellyfishConstructRPC::send(this); }
 
-void BossJellyfish::local_construct() {
-    Enemy::local_construct();
+void BossJellyfish::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     pParts.set(registerInOrder(new OqaBase(), this));
     for (const JellyfishCircle& c : JELLYFISH_CIRCLES)
         CollisionCircle::create(this, Vector(c.x, c.y, 0.0f), c.radius, [&](CollisionCircle* circle) {

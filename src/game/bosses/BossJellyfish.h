@@ -44,7 +44,7 @@ public:
 
     void construct();
     // Every peer: the enemy's set-up, the parts container, the two circles.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
 
     // The parts take the boss's frame, then the group's tick; clients pulse
     // the bell and pan the hum.

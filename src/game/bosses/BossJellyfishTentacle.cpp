@@ -85,10 +85,10 @@ void BossJellyfishTentacle::construct(const Vector& offset, float angle) {
 
 void BossJellyfishTentacle::local_construct(ReceivedPacket* from, Vector offset, float angle) {
     if (!acceptFinite(from, {offset.x, offset.y, angle}, L"A jellyfish tentacle's offset or angle")) return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     // As the record carries them, so that the sender's own copy agrees.
     baseAngle = asHalf(angle);
-    wigglePhase = enemySharedRandom().getF(TWO_PI);
+    wigglePhase = enemySharedRandom(from).getF(TWO_PI);
     if (Navigator* nav = navigator.get()) nav->local_jumpTo(nullptr, asHalfVector2(offset), 0.0f);
 }
 
@@ -108,7 +108,7 @@ void BossJellyfishTentacle::local_attackTentacle(ReceivedPacket* from, Vector po
     if (!acceptFinite(from, {position.x, position.y, angle}, L"A jellyfish tentacle's shot")) return;
     const Vector at = asHalfVector2(position);
     float heading = asHalf(angle);
-    if (mode == 1) heading += enemySharedRandom().getF(QUARTER_PI) - EIGHTH_PI;
+    if (mode == 1) heading += enemySharedRandom(from).getF(QUARTER_PI) - EIGHTH_PI;
     createInOrder<BulletBolt5>(new BulletBolt5(), bossLayer(LAYER_ENEMY_BULLETS),
                                [&](BulletBolt5* bolt) { bolt->construct(BOLT_COLOUR, at, 0.0f, heading, BOLT_SPEED, 1.0f); });
     presentationOnly([&] {

@@ -51,7 +51,7 @@ BossSpecialForces::BossSpecialForces() {
 
 void BossSpecialForces::construct() { BossSpecialForcesConstructRPC::send(this); }
 
-void BossSpecialForces::local_construct() { constructFigure(FORCES_CIRCLES, FORCES_ORIENTATION); }
+void BossSpecialForces::local_construct(ReceivedPacket* from) { constructFigure(from, FORCES_CIRCLES, FORCES_ORIENTATION); }
 
 void BossSpecialForces::tick(double time, double delta) {
     if (Navigator* nav = navigator.get()) nav->tick(time, delta);

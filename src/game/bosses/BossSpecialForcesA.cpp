@@ -46,8 +46,8 @@ BossSpecialForcesA::BossSpecialForcesA() {
 
 void BossSpecialForcesA::construct() { BossSpecialForcesAConstructRPC::send(this); }
 
-void BossSpecialForcesA::local_construct() {
-    BossSpecialForces::local_construct();
+void BossSpecialForcesA::local_construct(ReceivedPacket* from) {
+    BossSpecialForces::local_construct(from);
     gotoState(STATE_ENTRY, 0.0);
 }
 

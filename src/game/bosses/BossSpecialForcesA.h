@@ -42,7 +42,7 @@ public:
 
     void construct();
     // Every peer: the body's set-up, then state 1 at once.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     void attack(int32_t kind, const Vector& where);
     // Every peer: 0 the warning ring (presentation), 1 four grenades, 2 the
     // jerk, 3 (server) two knives at a random live player; any other does nothing.

@@ -50,7 +50,7 @@ BossSpecialNeeds::BossSpecialNeeds() {
 
 void BossSpecialNeeds::construct() { BossSpecialNeedsConstructRPC::send(this); }
 
-void BossSpecialNeeds::local_construct() { constructFigure(NEEDS_CIRCLES, NO_ORIENTATION); }
+void BossSpecialNeeds::local_construct(ReceivedPacket* from) { constructFigure(from, NEEDS_CIRCLES, NO_ORIENTATION); }
 
 void BossSpecialNeeds::tick(double time, double delta) {
     if (Navigator* nav = navigator.get()) nav->tick(time, delta);

@@ -45,7 +45,7 @@ public:
     void construct();
     // Every peer: the body's set-up, one play-field height above the centre,
     // the cry and a 4 s shake, state 1 after 4 s.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     void attack(int32_t kind, const Vector& where);
     // Every peer: 0 one dropping in a shared random direction, 1 the ring
     // (presentation), 2 sixteen droppings round; any other kind does nothing.

@@ -116,11 +116,11 @@ Astronaut::Astronaut() {
 
 void Astronaut::construct() { AstronautConstructRPC::send(this); }
 
-void Astronaut::local_construct() {
-    Enemy::local_construct();
+void Astronaut::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     maxHitPoints = scaleByPlanet(ASTRONAUT_HIT_POINTS, ASTRONAUT_HIT_POINTS_PER_PLANET);
     EnemySetHitPointsRPC::send(this, maxHitPoints, -1);
-    breathPhase = enemySharedRandom().getF(1.0f);
+    breathPhase = enemySharedRandom(from).getF(1.0f);
     CollisionCircle::create(this, Vector(0.0f, -10.0f, 0.0f), 25.0f);
     CollisionCircle::create(this, Vector(0.0f, 28.0f, 0.0f), 16.0f);
 }
@@ -269,7 +269,7 @@ void Astronaut::local_onDeath(GameObject* killer) {
 void Astronaut::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
     if (!acceptFinite(from, where, L"An attack position")) return;
     // Drawn on every peer alike, whatever else happens.
-    const float angle = enemySharedRandom().getF(TWO_PI);
+    const float angle = enemySharedRandom(from).getF(TWO_PI);
     PlayField* field = playField();
     if (!field) return;
     createInOrder(new BulletBolt3(), field->getLayer(LAYER_ENEMY_BULLETS), [&](BulletBolt3* bolt) {

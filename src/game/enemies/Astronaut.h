@@ -40,7 +40,7 @@ public:
     // Sends the set-up to every peer and runs it here.
     void construct();
     // Hit points, the shared breath phase, two circles.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
 
     // Breathes and bobs on its path with the push; clients pose the limbs.
     void tick(double time, double delta) override;

@@ -24,7 +24,7 @@ void BarrierBase::local_construct(ReceivedPacket* from, Enemy* newAnchor, float 
                                   float newBendAngle, float newAngleOffset) {
     if (!barrier::acceptConstruct(from, this, newAnchor, hitPointFactor, newScale, newBendAngle, newAngleOffset))
         return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     anchor.set(newAnchor);
     bAnchored = anchor.get() != nullptr;
     setScale(newScale);

@@ -54,7 +54,7 @@ void Bomb::construct(float newBlastRadius) { BombConstructRPC::send(this, newBla
 
 void Bomb::local_construct(ReceivedPacket* from, float newBlastRadius) {
     if (!acceptFinite(from, {newBlastRadius}, L"A bomb's blast radius")) return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     blastRadius = newBlastRadius;
     EnemySetHitPointsRPC::send(this, BOMB_HIT_POINTS, -1);
     // The program-wide generator: every peer shows its own tilt.

@@ -79,7 +79,7 @@ void BubbleShield::local_construct(ReceivedPacket* from, Enemy* bound, Enemy* pa
     if (!acceptOther(from, this, bound, partner)) return;
     if (!acceptFinite(from, {radius}, L"A bubble's radius")) return;
     if (!acceptTimes(from, delay, newShownTime, newPoppedTime)) return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     // The enemies it sits on and bursts with.
     boundObject.set(bound);
     partnerObject.set(partner);

@@ -68,9 +68,9 @@ void CavePlant::local_construct(ReceivedPacket* from, int32_t uid) {
         OQA_FATAL(L"Cannot find editor UID %d", uid);
         return;
     }
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     editorObject.set(editor);
-    leafCount = enemySharedRandom().getI(9) + MIN_LEAVES;
+    leafCount = enemySharedRandom(from).getI(9) + MIN_LEAVES;
     maxHitPoints = HIT_POINTS;
     EnemySetHitPointsRPC::send(this, HIT_POINTS, -1);
     CollisionCircle::create(this, Vector(10.0f, 0.0f, 0.0f), 45.0f);

@@ -115,7 +115,7 @@ void Chaingun::local_construct(ReceivedPacket* from, int32_t newBurstCount, doub
                        static_cast<float>(newInterBurstDelay), initialHeading},
                       L"A chaingun's delay or heading"))
         return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     acquireTargetDelay = std::max(newAcquireTargetDelay, MIN_ACQUIRE_DELAY);
     interBurstDelay = newInterBurstDelay;
     shotsPerBurst = newBurstCount;

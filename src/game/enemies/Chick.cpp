@@ -47,8 +47,8 @@ Chick::Chick() {
 
 // --- Set-up ------------------------------------------------------------------------
 
-void Chick::local_construct() {
-    Enemy::local_construct();
+void Chick::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     EnemySetHitPointsRPC::send(this, scaleByPlanet(50, 50), -1);
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), 14.0f);
 }
@@ -175,7 +175,7 @@ void Chick::local_onDeath(GameObject* killer) {
     });
 }
 
-float Chick::drawDroppingsSpeed() { return enemySharedRandom().getF(10.0f) + 75.0f + 125.0f * enemyCampaignProgress(); }
+float Chick::drawDroppingsSpeed(ReceivedPacket* from) { return enemySharedRandom(from).getF(10.0f) + 75.0f + 125.0f * enemyCampaignProgress(); }
 
 void Chick::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
     if (!acceptFinite(from, where, L"An attack position")) return;
@@ -187,7 +187,7 @@ void Chick::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
     createInOrder<BulletDroppings>(
         droppings, field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr,
         [&](BulletDroppings* d) {
-            speed = drawDroppingsSpeed();
+            speed = drawDroppingsSpeed(from);
             d->construct(where, where.z, angle, speed, 1.0f);
         });
     if (Sound* plop = findSoundResource(L"droppingsSound")) playSoundAt(plop, where, 0.0f, 0.25f);

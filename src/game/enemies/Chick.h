@@ -39,7 +39,7 @@ public:
     ~Chick() override = default;
 
     // Hit points and the circle.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // Points and the drops of the campaign's progress.
     void netPostReplicate() override;
     // Animate and place on the path with the push; on clients the eyes.
@@ -61,7 +61,7 @@ public:
     // The body frame of a phase among count frames: there and back once a cycle.
     static int frameForPhase(float phase, int count);
     // A droppings' speed from the shared generator: 75 + 125 p + [0, 10).
-    static float drawDroppingsSpeed();
+    static float drawDroppingsSpeed(ReceivedPacket* from);
 
 private:
     // The body frame of the phase, squashed, at the place and turn given

@@ -59,14 +59,14 @@ void Corn::local_construct(ReceivedPacket* from, Vector where, float speed, floa
     if (!acceptFinite(from, where, L"A corn position") ||
         !acceptFinite(from, {speed, newHeading, newScale, newHeatRate}, L"A corn speed, heading, scale or heat rate"))
         return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     EnemySetHitPointsRPC::send(this, CORN_HIT_POINTS, -1);
     heading = newHeading;
     headingDir = Vector(std::cos(newHeading), std::sin(newHeading), 0.0f);
     velocity = Vector(speed * headingDir.x, speed * headingDir.y, 0.0f);
     cornPosition = where;
     // Both draws in this order on every peer.
-    NetRandom& random = enemySharedRandom();
+    NetRandom& random = enemySharedRandom(from);
     rotation.z = random.getF(TWO_PI);
     scale = Vector(newScale, newScale, 1.0f);
     updateVisuals();

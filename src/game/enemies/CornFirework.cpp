@@ -43,7 +43,7 @@ void CornFirework::local_construct(ReceivedPacket* from, float newScale, Vector 
     if (!acceptFinite(from, {newScale, newExplosionSize}, L"A firework's scale or explosion size") ||
         !acceptFinite(from, target, L"A firework's target position"))
         return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     scale = Vector(newScale, newScale, 1.0f);
     updateVisuals();
     targetPosition = target;

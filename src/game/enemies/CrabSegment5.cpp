@@ -23,7 +23,7 @@ void CrabSegment5::local_construct(ReceivedPacket* from, bool bNewMirrored, Vect
 bool CrabSegment5::constructLink(ReceivedPacket* from, bool bNewMirrored, const Vector& where, float newScale, float newChainScale) {
     if (!acceptFinite(from, {where.x, where.y, where.z, newScale, newChainScale}, L"A crab segment's place or scale"))
         return false;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     // As the record carries them, so that the sender's own copy agrees.
     position = asHalfVector2(where);
     updateVisuals();

@@ -33,7 +33,7 @@ void CrabTentacle5::local_construct(ReceivedPacket* from, int32_t armType, Vecto
 
 bool CrabTentacle5::constructArm(ReceivedPacket* from, int32_t armType, const Vector& where, float angle) {
     if (!acceptFinite(from, {where.x, where.y, where.z, angle}, L"A crab arm's place or angle")) return false;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     Navigator* nav = navigator.get();
     if (!nav) return false;
     // As the record carries them, so that the sender's own copy agrees.

@@ -50,8 +50,8 @@ CrystalBase::CrystalBase() {
     classprop_numDamageStages = frames;
 }
 
-void CrystalBase::local_construct() {
-    Enemy::local_construct();
+void CrystalBase::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     maxHitPoints = HIT_POINTS;
     EnemySetHitPointsRPC::send(this, HIT_POINTS, -1);
     for (int32_t i = 0; i < CIRCLES; ++i) CollisionCircle::create(this, circleOffset(i), circleRadius(i));

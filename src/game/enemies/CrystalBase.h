@@ -25,7 +25,7 @@ public:
     ~CrystalBase() override = default;
 
     // Hit points and the seven circles, on every peer.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // The visual follows the crystal's transform.
     void tick(double time, double delta) override;
     // The crystal's picture on the base where it stands.

@@ -40,7 +40,7 @@ void CrystalMinion::local_construct(ReceivedPacket* from, uint32_t argb, Vector 
     if (!acceptFinite(from, {at.x, at.y, at.z, angle, newScale}, L"A crystal minion's anchor, angle or scale")) return;
     if (!acceptTimes(from, {delay, thrust, hold, retract}, L"A crystal minion's delay, thrust, hold or retract time"))
         return;
-    CrystalBase::local_construct();
+    CrystalBase::local_construct(from);
     anchor = at;
     thrustAngle = angle;
     thrustScale = newScale;

@@ -58,12 +58,12 @@ void Eggshell::construct(int32_t newCoinType, float newScale) { EggshellConstruc
 
 void Eggshell::local_construct(ReceivedPacket* from, int32_t newCoinType, float newScale) {
     if (!acceptFinite(from, {newScale}, L"A shell's scale")) return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     maxHitPoints = scaleByPlanet(500, 200);
     EnemySetHitPointsRPC::send(this, maxHitPoints, -1);
     setScale(newScale);
     coinType = newCoinType;
-    rotation.z = enemySharedRandom().getF(TWO_PI);
+    rotation.z = enemySharedRandom(from).getF(TWO_PI);
     updateVisuals();
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), 40.0f);
 }

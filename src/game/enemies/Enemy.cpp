@@ -108,7 +108,7 @@ Enemy::~Enemy() {
 
 // --- Set-up ------------------------------------------------------------------------
 
-void Enemy::local_construct() {
+void Enemy::local_construct(ReceivedPacket*) {
     // The navigator, owned by this enemy on every peer.
     navigator.set(createInOrder(new Navigator(), nullptr, [&](Navigator* n) { NavigatorSetOwnerRPC::send(n, this); }));
     // The drop container, registered only.

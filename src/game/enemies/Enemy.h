@@ -66,7 +66,7 @@ public:
 
     // Set-up on every peer: the navigator and the drop container, each
     // registered in this order, and the spawned count.
-    virtual void local_construct();
+    virtual void local_construct(ReceivedPacket* from);
     // A hit that did damage / none.
     virtual void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition);
     virtual void local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition);

@@ -54,18 +54,18 @@ void Feather::construct(const Vector& where, float speed, float newHeading, floa
 void Feather::local_construct(ReceivedPacket* from, Vector where, float speed, float newHeading, float newScale, int32_t newCoinType) {
     if (!acceptFinite(from, {where.x, where.y, speed, newHeading, newScale}, L"A feather's place, speed, heading or scale"))
         return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     EnemySetHitPointsRPC::send(this, FEATHER_HIT_POINTS, -1);
     heading = newHeading;
     headingDir = Vector(std::cos(newHeading), std::sin(newHeading), 0.0f);
     velocity = headingDir * speed;
     const Vector at(where.x, where.y, 0.0f);
     // The two shared draws in this order on every peer.
-    const Vector turn(rotation.x, rotation.y, enemySharedRandom().getF(TWO_PI));
+    const Vector turn(rotation.x, rotation.y, enemySharedRandom(from).getF(TWO_PI));
     setTransform(nullptr, &at, &turn, nullptr, nullptr);
     setScale(newScale);
     coinType = newCoinType;
-    spin = enemySharedRandom().getF(QUARTER_PI) - PI / 8.0f;
+    spin = enemySharedRandom(from).getF(QUARTER_PI) - PI / 8.0f;
     for (const Circle& c : FEATHER_CIRCLES) CollisionCircle::create(this, Vector(c.x, c.y, 0.0f), c.r);
 }
 

@@ -80,7 +80,7 @@ void Fence::local_construct(ReceivedPacket* from, Enemy* newEndPoint1, Enemy* ne
     if (!acceptCondition(from, newEndPoint1 != this && newEndPoint2 != this, L"A fence cannot end at itself.")) return;
     if (!acceptFinite(from, {newEndInset, newScale}, L"A fence's inset or scale")) return;
     if (!acceptTimes(from, {newOnTime, newOffTime, startDelay}, L"A fence's on, off or start time")) return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     endPoint1.set(newEndPoint1);
     endPoint2.set(newEndPoint2);
     endInset = newEndInset;

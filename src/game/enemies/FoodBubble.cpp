@@ -48,8 +48,8 @@ float FoodBubble::scaleAround(float foodWidth, float foodHeight, float bubbleHei
 
 void FoodBubble::construct(int32_t newFoodType) { FoodBubbleConstructRPC::send(this, newFoodType); }
 
-void FoodBubble::local_construct(int32_t newFoodType) {
-    Enemy::local_construct();
+void FoodBubble::local_construct(ReceivedPacket* from, int32_t newFoodType) {
+    Enemy::local_construct(from);
     foodType = newFoodType;
     // One hit point, added to no statistics.
     EnemySetHitPointsRPC::send(this, 1, 0);

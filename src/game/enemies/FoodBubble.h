@@ -32,7 +32,7 @@ public:
     // Sends the set-up to every peer and runs it here.
     void construct(int32_t newFoodType);
     // The food type, one hit point, the circle that passes no damage on.
-    virtual void local_construct(int32_t newFoodType);
+    virtual void local_construct(ReceivedPacket* from, int32_t newFoodType);
 
     // Follows the navigator with the wobble's squash; clients bob the food.
     void tick(double time, double delta) override;

@@ -62,7 +62,7 @@ void FootballFree::local_construct(ReceivedPacket* from, Enemy* newHolder, doubl
     if (!acceptCondition(from, newHolder != this, L"A football cannot hold itself.")) return;
     if (!acceptTimes(from, {kickDelay}, L"A football's kick delay")) return;
     if (!acceptFinite(from, newKickOffset, L"A football's kick point")) return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     holder.set(newHolder);
     kickOffset = Vector(newKickOffset.x, newKickOffset.y, 0.0f);
     EnemySetHitPointsRPC::send(this, BALL_HIT_POINTS, -1);
@@ -71,7 +71,7 @@ void FootballFree::local_construct(ReceivedPacket* from, Enemy* newHolder, doubl
     gotoState(STATE_KICKED, kickDelay);
 }
 
-void FootballFree::local_onStateChange(ReceivedPacket*) {
+void FootballFree::local_onStateChange(ReceivedPacket* from) {
     if (state != STATE_KICKED) return;
     PlayField* field = playField();
     Navigator* nav = navigator.get();
@@ -80,7 +80,7 @@ void FootballFree::local_onStateChange(ReceivedPacket*) {
     const float width = rect[2] - rect[0];
     Enemy* kicker = holder.get();
     const Vector kickPoint = kicker ? kicker->local2world(kickOffset) : position;
-    const Vector to(-width / 2.0f + enemySharedRandom().getF(width), 1.1f * rect[3], 0.0f);
+    const Vector to(-width / 2.0f + enemySharedRandom(from).getF(width), 1.1f * rect[3], 0.0f);
     const Vector start(kickPoint.x, kickPoint.y, kickPoint.z);
     NavStatic* hold = createInOrder<NavStatic>(new NavStatic(), nullptr, [&](NavStatic* c) {
         NavStaticConstructRPC::send(c, start, 0.0f);

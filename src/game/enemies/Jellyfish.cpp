@@ -84,8 +84,8 @@ float Jellyfish::wrapFraction(float x) {
 
 void Jellyfish::construct() { JellyfishConstructRPC::send(this); }
 
-void Jellyfish::local_construct() {
-    Enemy::local_construct();
+void Jellyfish::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     EnemySetHitPointsRPC::send(this, JELLYFISH_HIT_POINTS, -1);
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), JELLYFISH_RADIUS);
 }

@@ -57,11 +57,11 @@ Razizor::Razizor() {
 
 // --- Set-up ------------------------------------------------------------------------
 
-void Razizor::local_construct() {
-    Enemy::local_construct();
+void Razizor::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     EnemySetHitPointsRPC::send(this, scaleByPlanet(hitPointsBase, hitPointsPerPlanet), -1);
     // One chicken in 200 carries three big coins.
-    NetRandom& shared = sharedRandom();
+    NetRandom& shared = sharedRandom(from);
     if (shared.getI(200) == 0) setCarried(DROP_COIN2, 3, 1.0f);
     // The flap phase every peer shares from now on.
     wingPhase = shared.getF(1.0f);
@@ -327,13 +327,13 @@ float Razizor::downAngle() {
     return (field ? field->getScrollAngle() : HALF_PI) + PI;
 }
 
-NetRandom& Razizor::sharedRandom() { return enemySharedRandom(); }
+NetRandom& Razizor::sharedRandom(ReceivedPacket* from) { return enemySharedRandom(from); }
 
-float Razizor::drawEggSpeed() { return sharedRandom().getF(50.0f + 150.0f * campaignProgress()) + 50.0f; }
+float Razizor::drawEggSpeed(ReceivedPacket* from) { return sharedRandom(from).getF(50.0f + 150.0f * campaignProgress()) + 50.0f; }
 
 void Razizor::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
     if (!acceptFinite(from, where, L"An attack position")) return;
-    const float speed = drawEggSpeed();
+    const float speed = drawEggSpeed(from);
     const float angle = downAngle();
     const float reach = 10.0f * baseScale;
     dropEgg(Vector(where.x + std::cos(angle) * reach, where.y + std::sin(angle) * reach, where.z), angle, speed);

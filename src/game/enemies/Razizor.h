@@ -70,7 +70,7 @@ public:
     ~Razizor() override = default;
 
     // Hit points, the coin-carrier draw, the shared wing phase and the circle.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // Points, the drops of the campaign's progress, the look.
     void netPostReplicate() override;
     // Flap, place on the path with push and bob; on clients the head, face
@@ -116,14 +116,14 @@ public:
     // Down the screen: the scroll angle + pi (pi/2 + pi without a game).
     static float downAngle();
     // An egg's speed from the shared generator: 50 + [0, 50 + 150 p).
-    static float drawEggSpeed();
+    static float drawEggSpeed(ReceivedPacket* from);
     // An egg of the chicken's kind at start, flying along angle, in the
     // enemy bullets' layer on every peer.
     void dropEgg(const Vector& start, float angle, float speed);
 
 protected:
     // The shared draws' generator (enemySharedRandom).
-    static NetRandom& sharedRandom();
+    static NetRandom& sharedRandom(ReceivedPacket* from);
     // The layer the chicken's effects go to, or NULL.
     static OqaBase* effectsLayer();
 

@@ -24,7 +24,7 @@ public:
     // Sends the set-up to every peer and runs it here.
     void construct();
     // Hit points, the shared spin, the circle.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
 
     // Flies its path, turning at its own rate.
     void tick(double time, double delta) override;

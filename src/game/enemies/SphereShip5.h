@@ -31,7 +31,7 @@ public:
     // Sends the set-up to every peer and runs it here.
     void construct();
     // Hit points and the circle.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
 
     // Flies its path; clients place and run the exhausts.
     void tick(double time, double delta) override;

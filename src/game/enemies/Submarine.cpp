@@ -60,7 +60,7 @@ void Submarine::local_construct(ReceivedPacket* from, int32_t uid) {
         OQA_FATAL(L"Cannot find editor UID %d", uid);
         return;
     }
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     pEditorObject.set(editor);
     maxHitPoints = HIT_POINTS;
     EnemySetHitPointsRPC::send(this, HIT_POINTS, -1);

@@ -96,7 +96,7 @@ void Tentacle::local_construct(ReceivedPacket* from, int32_t uid) {
         OQA_FATAL(L"Cannot find editor UID %d", uid);
         return;
     }
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     pEditorObject.set(found);
     editor->buildTentaclePath(path);
     hitPointsAtLastPain = HIT_POINTS;

@@ -96,8 +96,8 @@ void UfoSaucer::setKindHitPoints(int32_t amount) {
 
 void UfoSaucer::construct() { UfoSaucerConstructRPC::send(this); }
 
-void UfoSaucer::local_construct() {
-    Enemy::local_construct();
+void UfoSaucer::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), CIRCLE_RADIUS);
 }
 

@@ -49,7 +49,7 @@ public:
     // Sends local_construct to every peer and runs it here.
     void construct();
     // Enemy's set-up and one circle of radius 25 at the centre.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // Path with wobble; on clients the hull and the hum.
     void tick(double time, double delta) override;
     // On clients the hull's frame, on the saucer where it stands.

@@ -27,8 +27,8 @@ UfoSaucerAlien::UfoSaucerAlien() {
 
 void UfoSaucerAlien::construct() { UfoSaucerAlienConstructRPC::send(this); }
 
-void UfoSaucerAlien::local_construct() {
-    UfoSaucer::local_construct();
+void UfoSaucerAlien::local_construct(ReceivedPacket* from) {
+    UfoSaucer::local_construct(from);
     setKindHitPoints(scaleByPlanet(1500, 250));
 }
 

@@ -31,8 +31,8 @@ UfoSaucerChick::UfoSaucerChick() {
 
 void UfoSaucerChick::construct() { UfoSaucerChickConstructRPC::send(this); }
 
-void UfoSaucerChick::local_construct() {
-    UfoSaucer::local_construct();
+void UfoSaucerChick::local_construct(ReceivedPacket* from) {
+    UfoSaucer::local_construct(from);
     setKindHitPoints(scaleByPlanet(500, 200));
 }
 

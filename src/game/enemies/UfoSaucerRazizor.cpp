@@ -42,8 +42,8 @@ UfoSaucerRazizor::UfoSaucerRazizor() {
 
 void UfoSaucerRazizor::construct() { UfoSaucerRazizorConstructRPC::send(this); }
 
-void UfoSaucerRazizor::local_construct() {
-    UfoSaucer::local_construct();
+void UfoSaucerRazizor::local_construct(ReceivedPacket* from) {
+    UfoSaucer::local_construct(from);
     setKindHitPoints(scaleByPlanet(1000, 200));
 }
 

@@ -55,7 +55,7 @@ void UfoSaucerWreck::local_construct(ReceivedPacket* from, Vector newPosition, f
     if (!acceptFinite(from, newPosition, L"A wreck's position") || !acceptFinite(from, newVelocity, L"A wreck's velocity") ||
         !acceptFinite(from, {z, angle, verticalVelocity}, L"A wreck's angle or vertical speed"))
         return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     position = Vector(newPosition.x, newPosition.y, z);
     updateVisuals();
     heading = angle;

@@ -61,8 +61,8 @@ public:
     }
     // As enemy classes do: full hit points in the construct step, so the
     // first stage shown is 0.
-    void local_construct() override {
-        EnemyDamageStage::local_construct();
+    void local_construct(ReceivedPacket* from) override {
+        EnemyDamageStage::local_construct(from);
         hitPoints = maxHitPoints;
     }
     void onDamageStageChanged() override { ++changes; }

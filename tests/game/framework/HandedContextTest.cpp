@@ -18,6 +18,7 @@
 #include "game/enemies/CrabSegment5RPCs.h"
 #include "game/enemies/CrabTentacle5Launch.h"
 #include "game/enemies/CrabTentacle5RPCs.h"
+#include "game/enemies/EnemyField.h"
 #include "game/enemies/FootballFree.h"
 #include "game/enemies/FootballFreeRPCs.h"
 #include "game/enemies/HelperGrid.h"
@@ -120,6 +121,10 @@ TEST(HandedContext, AHandlerRefusesTheSenderItWasHandedWithNoRoleCurrent) {
              call.execute();
          },
          L"Unknown wave."},
+        // The shared generator, asked for in a world without a game (what a
+        // handler does next makes objects, which wants a role).
+        {"a shared draw outside a game", [](ReceivedPacket* from) { enemySharedRandom(from); },
+         L"a shared draw outside a game"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
