@@ -54,7 +54,8 @@ public:
     // at a later state copy).
     void netPostReplicate() override;
     // The stages; presenting peers squish unless the hit killed.
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // The enemy's death, the hum's fade, every enemy bullet gone, the server's satellite;
     // presenting peers: debris, a bang and a shake.
     void local_onDeath(GameObject* killer) override;

@@ -40,7 +40,8 @@ public:
     void tick(double time, double delta) override;
     // The damage stages; every hit (the lethal one too) restarts the wobble
     // and cracks a yolk (presentation).
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // The enemy's death, every enemy bullet gone, the server's satellite,
     // then the blast (presentation).
     void local_onDeath(GameObject* killer) override;

@@ -53,7 +53,8 @@ public:
     // copy does not restart it).
     void netPostReplicate() override;
     // The stages; clients ricochet unless the hit killed.
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // The enemy's death, the engine's fade, every enemy bullet gone, the
     // blast (clients).
     void local_onDeath(GameObject* killer) override;

@@ -41,7 +41,8 @@ public:
     // Presenting peers: the limbs at the breath's phase and the apron's frame.
     void updateLook() override;
     // A ricochet unless the hit killed (presentation).
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points and drops, every enemy bullet gone, then the blast (presentation).
     void local_onDeath(GameObject* killer) override;
 

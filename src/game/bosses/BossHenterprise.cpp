@@ -116,7 +116,8 @@ constexpr int STAGE_GIFTS = 3;
 
 // The command of a minion's flight: a wobbling Bezier from spawn to target,
 // then its death at the far end.
-void appendFlight(ReceivedPacket* from, Enemy* minion, const Vector& spawn, float spawnPull, const Vector& target, float targetPull) {
+void appendFlight(ReceivedPacket* from, Enemy* minion, const Vector& spawn, float spawnPull, const Vector& target,
+                  float targetPull) {
     Navigator* nav = minion->navigator.get();
     if (!nav) return;
     const float phase = enemySharedRandom(from).getF(TWO_PI);
@@ -691,7 +692,8 @@ void BossHenterprise::netPostReplicate() {
     });
 }
 
-void BossHenterprise::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+void BossHenterprise::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                          const Vector& hitPosition) {
     EnemyGroupDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
     presentationOnly([&] {
         if (isHighDetail())

@@ -97,7 +97,8 @@ public:
     // The stage shown, then the engine loop starts (clients; a later state
     // copy does not restart it).
     void netPostReplicate() override;
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // The enemy's death, the engine's fade, then every enemy bullet in play goes.
     void local_onDeath(GameObject* killer) override;
     // Six bursts along the bow's rim, a blast, suspense and a shake (clients).

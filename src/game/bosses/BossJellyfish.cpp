@@ -181,7 +181,8 @@ void BossJellyfish::netPostReplicate() {
 
 // --- Hits and death ----------------------------------------------------------------
 
-void BossJellyfish::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+void BossJellyfish::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                        const Vector& hitPosition) {
     EnemyGroup::local_onDamageTaken(from, attacker, bDead, hitPosition);
     if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     presentationOnly([&] {

@@ -60,7 +60,8 @@ public:
     // state copy).
     void netPostReplicate() override;
     // Clients: a squish at the hit unless it killed.
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // The enemy's death, the hum's fade, every enemy bullet gone, the server's satellite;
     // clients: debris, bubbles, a bang and a shake.
     void local_onDeath(GameObject* killer) override;

@@ -26,8 +26,11 @@ OQA_RPC(BossJellyfishAConstructRPC, BossJellyfishA, local_construct, OQA_RPC_NAM
         RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_NAMED(BossJellyfishAOnStateChangeRPC, BossJellyfishA, onStateChange, RPC::RUNS_EVERYWHERE);
 // (offset, base angle).
-OQA_RPC_CALL_NAMED(BossJellyfishTentacleConstructRPC, BossJellyfishTentacle, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](BossJellyfishTentacle* t, ReceivedPacket* from, Vector offset, float angle) { t->local_construct(from, offset, angle); }),
+OQA_RPC_CALL_NAMED(BossJellyfishTentacleConstructRPC, BossJellyfishTentacle, construct,
+                   RPC::RUNS_EVERYWHERE | RPC::ONCE,
+                   ([](BossJellyfishTentacle* t, ReceivedPacket* from, Vector offset, float angle) {
+                       t->local_construct(from, offset, angle);
+                   }),
                    Vector, float);
 // (reach point, tip angle, tip radius, speed).
 OQA_RPC_NAMED(BossJellyfishTentacleReachRPC, BossJellyfishTentacle, reach, RPC::RUNS_EVERYWHERE, Vector, float, float,

@@ -29,6 +29,7 @@ public:
     void local_construct(ReceivedPacket* from) override;
 
     void tick(double time, double delta) override;
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     void local_onDeath(GameObject* killer) override;
 };

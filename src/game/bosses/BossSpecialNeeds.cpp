@@ -67,7 +67,8 @@ void BossSpecialNeeds::tick(double time, double delta) {
     Enemy::tick(time, delta);
 }
 
-void BossSpecialNeeds::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+void BossSpecialNeeds::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                           const Vector& hitPosition) {
     Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
     if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     flinch(hitPosition, bDead, NEEDS_PLUCK_FROM, NEEDS_PLUCK_TO);

@@ -54,7 +54,8 @@ public:
     // Clients: the new stage's debris and sound only.
     void onDamageStageChanged() override;
     // A push away from the hit and a pluck unless it killed; the shake.
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points and drops; clients: debris, feathers, a bang, a camera shake.
     void local_onDeath(GameObject* killer) override;
     // One green bolt in a shared random direction.

@@ -67,7 +67,8 @@ void BarrierBase::netSerializeState(Packet& packet) {
     if (!packet.bWriting) anchor.set(anchorRead);
 }
 
-void BarrierBase::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+void BarrierBase::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                      const Vector& hitPosition) {
     EnemyDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
     barrier::playHitSound(hitPosition, impactPitchOffset);
 }

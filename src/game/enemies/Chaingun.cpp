@@ -109,9 +109,10 @@ void Chaingun::construct(int32_t newBurstCount, double initialDelay, double newA
                                asHalf(static_cast<float>(newInterBurstDelay)), newBurstCount, asHalf(initialHeading));
 }
 
-void Chaingun::local_construct(ReceivedPacket* from, int32_t newBurstCount, double initialDelay, double newAcquireTargetDelay,
-                               double newInterBurstDelay, float initialHeading) {
-    if (!acceptFinite(from, {static_cast<float>(initialDelay), static_cast<float>(newAcquireTargetDelay),
+void Chaingun::local_construct(ReceivedPacket* from, int32_t newBurstCount, double initialDelay,
+                               double newAcquireTargetDelay, double newInterBurstDelay, float initialHeading) {
+    if (!acceptFinite(from,
+                      {static_cast<float>(initialDelay), static_cast<float>(newAcquireTargetDelay),
                        static_cast<float>(newInterBurstDelay), initialHeading},
                       L"A chaingun's delay or heading"))
         return;

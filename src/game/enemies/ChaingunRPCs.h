@@ -13,8 +13,8 @@
 
 // The wire carries (initial delay, acquire delay, inter-burst delay, burst count, heading).
 OQA_RPC_CALL_NAMED(ChaingunConstructRPC, Chaingun, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](Chaingun* c, ReceivedPacket* from, double initialDelay, double acquireDelay, double interBurstDelay,
-                       int32_t burstCount, float heading) {
+                   ([](Chaingun* c, ReceivedPacket* from, double initialDelay, double acquireDelay,
+                       double interBurstDelay, int32_t burstCount, float heading) {
                        c->local_construct(from, burstCount, initialDelay, acquireDelay, interBurstDelay, heading);
                    }),
                    double, double, double, int32_t, float);

@@ -175,7 +175,9 @@ void Chick::local_onDeath(GameObject* killer) {
     });
 }
 
-float Chick::drawDroppingsSpeed(ReceivedPacket* from) { return enemySharedRandom(from).getF(10.0f) + 75.0f + 125.0f * enemyCampaignProgress(); }
+float Chick::drawDroppingsSpeed(ReceivedPacket* from) {
+    return enemySharedRandom(from).getF(10.0f) + 75.0f + 125.0f * enemyCampaignProgress();
+}
 
 void Chick::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
     if (!acceptFinite(from, where, L"An attack position")) return;

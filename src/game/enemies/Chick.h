@@ -52,7 +52,8 @@ public:
     void updateLook() override;
 
     // Pushed away from the hit (not when it was lethal); no sound.
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points and drops, then smoke, a rare feather and a cry on clients.
     void local_onDeath(GameObject* killer) override;
     // One droppings straight down the screen.

@@ -55,7 +55,8 @@ void Corn::construct(const Vector& where, float speed, float newHeading, float n
     CornConstructRPC::send(this, where, speed, newHeading, newScale, newHeatRate);
 }
 
-void Corn::local_construct(ReceivedPacket* from, Vector where, float speed, float newHeading, float newScale, float newHeatRate) {
+void Corn::local_construct(ReceivedPacket* from, Vector where, float speed, float newHeading, float newScale,
+                           float newHeatRate) {
     if (!acceptFinite(from, where, L"A corn position") ||
         !acceptFinite(from, {speed, newHeading, newScale, newHeatRate}, L"A corn speed, heading, scale or heat rate"))
         return;

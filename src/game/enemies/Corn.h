@@ -44,7 +44,8 @@ public:
     // Sends the set-up to every peer and runs it here.
     void construct(const Vector& where, float speed, float newHeading, float newScale, float newHeatRate);
     // Hit points, heading and speed, a random turn and spin, four circles.
-    virtual void local_construct(ReceivedPacket* from, Vector where, float speed, float newHeading, float newScale, float newHeatRate);
+    virtual void local_construct(ReceivedPacket* from, Vector where, float speed, float newHeading, float newScale,
+                                 float newHeatRate);
     // Clients: the server's motion after a bounce or a push.
     void local_setMotion(ReceivedPacket* from, Vector where, Vector newVelocity, float newRotation, float newSpin);
     // Every peer: the heat's damage through the first circle.

@@ -16,11 +16,13 @@ float CrabSegment5::wrapJointAngle(float a) {
     return a + PI < 0.0f ? b + TWO_PI : b;
 }
 
-void CrabSegment5::local_construct(ReceivedPacket* from, bool bNewMirrored, Vector where, float newScale, float newChainScale) {
+void CrabSegment5::local_construct(ReceivedPacket* from, bool bNewMirrored, Vector where, float newScale,
+                                   float newChainScale) {
     constructLink(from, bNewMirrored, where, newScale, newChainScale);
 }
 
-bool CrabSegment5::constructLink(ReceivedPacket* from, bool bNewMirrored, const Vector& where, float newScale, float newChainScale) {
+bool CrabSegment5::constructLink(ReceivedPacket* from, bool bNewMirrored, const Vector& where, float newScale,
+                                 float newChainScale) {
     if (!acceptFinite(from, {where.x, where.y, where.z, newScale, newChainScale}, L"A crab segment's place or scale"))
         return false;
     Enemy::local_construct(from);
@@ -35,7 +37,8 @@ bool CrabSegment5::constructLink(ReceivedPacket* from, bool bNewMirrored, const 
 }
 
 void CrabSegment5::local_setAngle(ReceivedPacket* from, float angle, double delay, float newSpeed) {
-    if (!acceptFinite(from, {angle, static_cast<float>(delay), newSpeed}, L"A crab segment's angle, delay or speed")) return;
+    if (!acceptFinite(from, {angle, static_cast<float>(delay), newSpeed}, L"A crab segment's angle, delay or speed"))
+        return;
     jointAngle.speed = newSpeed;
     pendingAngle = wrapJointAngle(bMirrored ? -angle : angle);
     pendingAngleDelay = delay;

@@ -40,7 +40,8 @@ CrabSegment5Launch::CrabSegment5Launch() {
 
 CrabSegment5Launch::~CrabSegment5Launch() { targetPlayer.setTarget(nullptr); }
 
-void CrabSegment5Launch::local_construct(ReceivedPacket* from, bool bNewMirrored, Vector where, float newScale, float newChainScale) {
+void CrabSegment5Launch::local_construct(ReceivedPacket* from, bool bNewMirrored, Vector where, float newScale,
+                                         float newChainScale) {
     if (!constructLink(from, bNewMirrored, where, newScale, newChainScale)) return;
     CollisionCircle::create(this, Vector(CIRCLE_X, CIRCLE_Y, 0.0f), CIRCLE_RADIUS * chainScale);
 }

@@ -48,7 +48,8 @@ public:
     ~CrabSegment5Launch() override;
 
     // The link's set-up, then its one circle.
-    void local_construct(ReceivedPacket* from, bool bNewMirrored, Vector where, float newScale, float newChainScale) override;
+    void local_construct(ReceivedPacket* from, bool bNewMirrored, Vector where, float newScale,
+                         float newChainScale) override;
     // Enemy's; the cargo sized against chainScale, then its picture.
     void netPostReplicate() override;
     // The ball's picture for the cargo type; any other type is fatal.

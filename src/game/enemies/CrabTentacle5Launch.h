@@ -36,7 +36,8 @@ public:
     void local_construct(ReceivedPacket* from, int32_t armType, Vector where, float angle) override;
     // Every peer: the cycle's values, the throw after the delay. A swing
     // speed of 0 or less, or a negative delay, from a peer is malformed.
-    void local_launch(ReceivedPacket* from, float newSwingSpeed, double delay, int32_t newLaunchesLeft, int32_t newCargoToLoad);
+    void local_launch(ReceivedPacket* from, float newSwingSpeed, double delay, int32_t newLaunchesLeft,
+                      int32_t newCargoToLoad);
     void local_onStateChange(ReceivedPacket* from) override;
     // Enemy's state, the state machine, swing speed (half), throws left and
     // cargo to load. A peer's swing speed of 0 or less is malformed.

@@ -101,7 +101,8 @@ void CrystalBase::throwSplinters(int32_t count, int32_t index) {
                                                 300.0f, 0.25f * scale.x, 0.75f * scale.x, 1.0, 0.0));
 }
 
-void CrystalBase::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+void CrystalBase::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                      const Vector& hitPosition) {
     EnemyDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
     if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     presentationOnly([&] {

@@ -32,7 +32,8 @@ public:
     void updateLook() override;
     void render() override;
     // Stage's, then clients: a member of "impactCrystals" at the hit.
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points; clients: splinters at circle 0, the heavy shatter and a shake.
     void local_onDeath(GameObject* killer) override;
     // The frame of the stage.

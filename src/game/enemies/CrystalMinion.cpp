@@ -35,8 +35,8 @@ void CrystalMinion::construct(uint32_t argb, const Vector& at, float angle, floa
     CrystalMinionConstructRPC::send(this, at, angle, newScale, argb, delay, thrust, hold, retract);
 }
 
-void CrystalMinion::local_construct(ReceivedPacket* from, uint32_t argb, Vector at, float angle, float newScale, double delay,
-                                    double thrust, double hold, double retract) {
+void CrystalMinion::local_construct(ReceivedPacket* from, uint32_t argb, Vector at, float angle, float newScale,
+                                    double delay, double thrust, double hold, double retract) {
     if (!acceptFinite(from, {at.x, at.y, at.z, angle, newScale}, L"A crystal minion's anchor, angle or scale")) return;
     if (!acceptTimes(from, {delay, thrust, hold, retract}, L"A crystal minion's delay, thrust, hold or retract time"))
         return;

@@ -36,8 +36,8 @@ public:
     // The body, the values, the colour (0xAARRGGBB), state 1 after the
     // delay. A host's non-finite place, angle or scale, or time that is not
     // finite and non-negative, is malformed.
-    virtual void local_construct(ReceivedPacket* from, uint32_t argb, Vector at, float angle, float newScale, double delay, double thrust,
-                                 double hold, double retract);
+    virtual void local_construct(ReceivedPacket* from, uint32_t argb, Vector at, float angle, float newScale,
+                                 double delay, double thrust, double hold, double retract);
 
     // Slides between the retracted point and the anchor by state.
     void tick(double time, double delta) override;

@@ -25,10 +25,9 @@ OQA_RPC_CALL_NAMED(CrystalConstructRPC, Crystal, construct, RPC::RUNS_EVERYWHERE
                    ([](Crystal* c, ReceivedPacket* from, int32_t uid) { c->local_construct(from, uid); }), int32_t);
 // On the wire: anchor, angle, scale, colour, then the four times.
 OQA_RPC_CALL_NAMED(CrystalMinionConstructRPC, CrystalMinion, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](CrystalMinion* m, ReceivedPacket* from, Vector at, float angle, float s, uint32_t argb, double delay, double thrust,
-                       double hold, double retract) {
-                       m->local_construct(from, argb, at, angle, s, delay, thrust, hold, retract);
-                   }),
+                   ([](CrystalMinion* m, ReceivedPacket* from, Vector at, float angle, float s, uint32_t argb,
+                       double delay, double thrust, double hold,
+                       double retract) { m->local_construct(from, argb, at, angle, s, delay, thrust, hold, retract); }),
                    Vector, float, float, uint32_t, double, double, double, double);
 OQA_RPC_CALL_NAMED(CrystalMinionOnStateChangeRPC, CrystalMinion, onStateChange, RPC::RUNS_EVERYWHERE,
                    ([](CrystalMinion* m, ReceivedPacket* from) { m->local_onStateChange(from); }));

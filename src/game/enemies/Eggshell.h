@@ -42,7 +42,8 @@ public:
     // The stage shown, then the points.
     void netPostReplicate() override;
     // The stage, the server's spin kick, the clients' yolk sound.
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points and drops; the server releases the content and the coin; clients' pieces.
     void local_onDeath(GameObject* killer) override;
     // The stage's frame.

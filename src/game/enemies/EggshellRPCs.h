@@ -13,8 +13,10 @@
 
 // The wire carries (scale, coin type); the handler takes them the other way round.
 OQA_RPC_CALL_NAMED(EggshellConstructRPC, Eggshell, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](Eggshell* e, ReceivedPacket* from, float scale, int32_t coinType) { e->local_construct(from, coinType, scale); }), float,
-                   int32_t);
+                   ([](Eggshell* e, ReceivedPacket* from, float scale, int32_t coinType) {
+                       e->local_construct(from, coinType, scale);
+                   }),
+                   float, int32_t);
 OQA_RPC_NAMED(EggshellSetContentRPC, Eggshell, setContent, RPC::RUNS_EVERYWHERE, Enemy*);
 OQA_RPC_NAMED(EggshellSyncSpinRPC, Eggshell, syncSpin, RPC::RUNS_ON_CLIENTS, float, float);
 OQA_RPC_CALL_NAMED(EggshellOnDamageTakenRPC, Eggshell, onDamageTaken, RPC::RUNS_EVERYWHERE,

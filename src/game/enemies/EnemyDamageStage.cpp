@@ -20,7 +20,8 @@ void EnemyDamageStage::calcDamageStage() {
     damageStage = DamageStageRule::stageFor(classprop_numDamageStages, maxHitPoints, hitPoints);
 }
 
-void EnemyDamageStage::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+void EnemyDamageStage::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                           const Vector& hitPosition) {
     Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
     // A killing hit changes no stage and shows nothing.
     if (bDead) return;

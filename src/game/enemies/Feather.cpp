@@ -51,8 +51,10 @@ void Feather::construct(const Vector& where, float speed, float newHeading, floa
     FeatherConstructRPC::send(this, where, speed, newHeading, newScale, newCoinType);
 }
 
-void Feather::local_construct(ReceivedPacket* from, Vector where, float speed, float newHeading, float newScale, int32_t newCoinType) {
-    if (!acceptFinite(from, {where.x, where.y, speed, newHeading, newScale}, L"A feather's place, speed, heading or scale"))
+void Feather::local_construct(ReceivedPacket* from, Vector where, float speed, float newHeading, float newScale,
+                              int32_t newCoinType) {
+    if (!acceptFinite(from, {where.x, where.y, speed, newHeading, newScale},
+                      L"A feather's place, speed, heading or scale"))
         return;
     Enemy::local_construct(from);
     EnemySetHitPointsRPC::send(this, FEATHER_HIT_POINTS, -1);

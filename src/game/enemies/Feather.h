@@ -33,7 +33,8 @@ public:
     void construct(const Vector& where, float speed, float newHeading, float newScale, int32_t newCoinType);
     // Place, drift, a shared random turn and spin, scale, coin, 10 hit
     // points and three circles. A peer's non-finite number is malformed.
-    virtual void local_construct(ReceivedPacket* from, Vector where, float speed, float newHeading, float newScale, int32_t newCoinType);
+    virtual void local_construct(ReceivedPacket* from, Vector where, float speed, float newHeading, float newScale,
+                                 int32_t newCoinType);
     // Clients: the server's motion after a push.
     void local_setMotion(ReceivedPacket* from, Vector where, Vector newVelocity, float rotationZ, float newSpin);
 

@@ -75,8 +75,8 @@ void Fence::construct(Enemy* newEndPoint1, Enemy* newEndPoint2, float newEndInse
                             newScale);
 }
 
-void Fence::local_construct(ReceivedPacket* from, Enemy* newEndPoint1, Enemy* newEndPoint2, float newEndInset, double newOnTime,
-                            double newOffTime, double startDelay, float newScale) {
+void Fence::local_construct(ReceivedPacket* from, Enemy* newEndPoint1, Enemy* newEndPoint2, float newEndInset,
+                            double newOnTime, double newOffTime, double startDelay, float newScale) {
     if (!acceptCondition(from, newEndPoint1 != this && newEndPoint2 != this, L"A fence cannot end at itself.")) return;
     if (!acceptFinite(from, {newEndInset, newScale}, L"A fence's inset or scale")) return;
     if (!acceptTimes(from, {newOnTime, newOffTime, startDelay}, L"A fence's on, off or start time")) return;

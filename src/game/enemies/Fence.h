@@ -55,8 +55,8 @@ public:
     // End points, inset, the cycle's times (each at least MIN_CYCLE_TIME),
     // scale; on after startDelay. A peer's end point that is the fence
     // itself, a non-finite number or a negative time is malformed.
-    virtual void local_construct(ReceivedPacket* from, Enemy* newEndPoint1, Enemy* newEndPoint2, float newEndInset, double newOnTime,
-                                 double newOffTime, double startDelay, float newScale);
+    virtual void local_construct(ReceivedPacket* from, Enemy* newEndPoint1, Enemy* newEndPoint2, float newEndInset,
+                                 double newOnTime, double newOffTime, double startDelay, float newScale);
 
     // The geometry between the end points, the clients' visuals and hum,
     // the server's burn while on, and the server's kill when an end is gone.

@@ -58,7 +58,8 @@ void FootballFree::construct(Enemy* newHolder, double kickDelay, const Vector& n
     FootballFreeConstructRPC::send(this, newHolder, kickDelay, newKickOffset);
 }
 
-void FootballFree::local_construct(ReceivedPacket* from, Enemy* newHolder, double kickDelay, const Vector& newKickOffset) {
+void FootballFree::local_construct(ReceivedPacket* from, Enemy* newHolder, double kickDelay,
+                                   const Vector& newKickOffset) {
     if (!acceptCondition(from, newHolder != this, L"A football cannot hold itself.")) return;
     if (!acceptTimes(from, {kickDelay}, L"A football's kick delay")) return;
     if (!acceptFinite(from, newKickOffset, L"A football's kick point")) return;

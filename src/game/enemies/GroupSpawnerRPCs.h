@@ -7,7 +7,8 @@
 #include "game/enemies/GroupSpawner.h"
 
 OQA_RPC_CALL(GroupSpawnerConstructRPC, GroupSpawner, 0x0b890e15u, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-             ([](GroupSpawner* s, ReceivedPacket* from, double initial, double pause, double separation, int32_t perCycle, int32_t count) {
+             ([](GroupSpawner* s, ReceivedPacket* from, double initial, double pause, double separation,
+                 int32_t perCycle, int32_t count) {
                  s->local_construct(from, perCycle, count, initial, pause, separation);
              }),
              double, double, double, int32_t, int32_t);

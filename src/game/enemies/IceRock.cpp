@@ -96,10 +96,12 @@ void IceRock::construct(int32_t newChunkSize, const Vector& where, float speed, 
     IceRockConstructRPC::send(this, newChunkSize, where, speed, newHeading);
 }
 
-void IceRock::local_construct(ReceivedPacket* from, int32_t newChunkSize, Vector where, float depth, float speed, float newHeading) {
+void IceRock::local_construct(ReceivedPacket* from, int32_t newChunkSize, Vector where, float depth, float speed,
+                              float newHeading) {
     if (!acceptCondition(from, newChunkSize >= 0 && newChunkSize <= LARGE, L"An ice rock's size is not 0, 1 or 2."))
         return;
-    if (!acceptFinite(from, {where.x, where.y, depth, speed, newHeading}, L"An ice rock's place, speed or heading")) return;
+    if (!acceptFinite(from, {where.x, where.y, depth, speed, newHeading}, L"An ice rock's place, speed or heading"))
+        return;
     Enemy::local_construct(from);
     NetRandom& random = enemySharedRandom(from);
     shape = random.getI(pRockTexture ? static_cast<int32_t>(pRockTexture->skins.size()) : SHAPES);

@@ -41,7 +41,8 @@ public:
     // The tentacles, then the body.
     void render() override;
     // Clients: a squish for a hit that did not kill.
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Clients: 50 white bubbles and an underwater bang.
     void local_onDeath(GameObject* killer) override;
 

@@ -329,7 +329,9 @@ float Razizor::downAngle() {
 
 NetRandom& Razizor::sharedRandom(ReceivedPacket* from) { return enemySharedRandom(from); }
 
-float Razizor::drawEggSpeed(ReceivedPacket* from) { return sharedRandom(from).getF(50.0f + 150.0f * campaignProgress()) + 50.0f; }
+float Razizor::drawEggSpeed(ReceivedPacket* from) {
+    return sharedRandom(from).getF(50.0f + 150.0f * campaignProgress()) + 50.0f;
+}
 
 void Razizor::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
     if (!acceptFinite(from, where, L"An attack position")) return;

@@ -86,7 +86,8 @@ public:
     void netSerializeState(Packet& packet) override;
 
     // Pushed away from the hit (not when it was lethal) with a pluck.
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points and drops, then smoke, a feather and a cry on clients.
     void local_onDeath(GameObject* killer) override;
     // One egg straight down the screen.

@@ -37,7 +37,8 @@ public:
     // Clients: sparks, scrap, a clang and a little camera shake.
     void onDamageStageChanged() override;
     // Clients: a ricochet unless it killed.
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points; the server's satellites, one a player; clients: the explosion.
     void local_onDeath(GameObject* killer) override;
 

@@ -124,7 +124,8 @@ void SphereShip5::onDamageStageChanged() {
     });
 }
 
-void SphereShip5::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+void SphereShip5::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                      const Vector& hitPosition) {
     EnemyDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
     if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     presentationOnly([&] {

@@ -43,7 +43,8 @@ public:
     // Clients: scrap and a clang.
     void onDamageStageChanged() override;
     // Clients: an iron impact, also for the lethal hit.
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points and drops; clients: flaming debris, sparks, a bang.
     void local_onDeath(GameObject* killer) override;
     // Three bolts a third of a turn apart.

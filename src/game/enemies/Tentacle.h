@@ -55,7 +55,8 @@ public:
     void tick(double time, double delta) override;
     void local_onStateChange(ReceivedPacket* from) override;
     // A hit that does not kill starts a recoil in states 2, 3, 5 and 6.
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points; clients: smoke and bubbles along the body, roar and shake.
     void local_onDeath(GameObject* killer) override;
     // Enemy's, the state machine, the editor UID, the path, the recoil

@@ -57,7 +57,8 @@ public:
     // Pilot, then hull.
     void render() override;
     // The stage's step; a ricochet on clients unless the hit killed.
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Enemy's death; the server's wreck (deferred); clients' death sounds.
     void local_onDeath(GameObject* killer) override;
     // The pilot picture of the current stage.

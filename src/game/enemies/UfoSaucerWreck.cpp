@@ -52,7 +52,8 @@ void UfoSaucerWreck::construct(const Vector& newPosition, float z, float angle, 
 
 void UfoSaucerWreck::local_construct(ReceivedPacket* from, Vector newPosition, float z, float angle, Vector newVelocity,
                                      float verticalVelocity) {
-    if (!acceptFinite(from, newPosition, L"A wreck's position") || !acceptFinite(from, newVelocity, L"A wreck's velocity") ||
+    if (!acceptFinite(from, newPosition, L"A wreck's position") ||
+        !acceptFinite(from, newVelocity, L"A wreck's velocity") ||
         !acceptFinite(from, {z, angle, verticalVelocity}, L"A wreck's angle or vertical speed"))
         return;
     Enemy::local_construct(from);
@@ -126,7 +127,8 @@ void UfoSaucerWreck::netSerializeState(Packet& packet) {
     velocity = Vector(vx, vy, 0.0f);
 }
 
-void UfoSaucerWreck::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+void UfoSaucerWreck::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                         const Vector& hitPosition) {
     Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
     if (bDead) return;
     clientOnly([&] {

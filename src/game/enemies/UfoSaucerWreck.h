@@ -55,7 +55,8 @@ public:
     // velocity is malformed.
     void netSerializeState(Packet& packet) override;
     // A ricochet on clients unless the hit killed.
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Enemy's death; clients: sparks (detail on), green smoke and a bang.
     void local_onDeath(GameObject* killer) override;
 

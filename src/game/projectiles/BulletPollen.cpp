@@ -38,7 +38,8 @@ void BulletPollen::construct(const Vector& where, float, float angle, float dist
 }
 
 void BulletPollen::local_construct(ReceivedPacket* from, Vector where, float angle, float distance) {
-    if (!acceptFinite(from, {where.x, where.y, where.z, angle, distance}, L"A pollen seed's position, angle or distance"))
+    if (!acceptFinite(from, {where.x, where.y, where.z, angle, distance},
+                      L"A pollen seed's position, angle or distance"))
         return;
     startPoint = where;
     endPoint = Vector(where.x + std::cos(angle) * distance, where.y + std::sin(angle) * distance, where.z);

@@ -27,7 +27,8 @@ void BulletRamboKnife::construct(const Vector& where, float, float angle, float 
 }
 
 void BulletRamboKnife::local_construct(ReceivedPacket* from, Vector where, float angle, float newSpeed) {
-    if (!acceptFinite(from, {where.x, where.y, where.z, angle, newSpeed}, L"A knife's position, angle or speed")) return;
+    if (!acceptFinite(from, {where.x, where.y, where.z, angle, newSpeed}, L"A knife's position, angle or speed"))
+        return;
     setPlayerOwner(nullptr);
     position = where;
     updateVisuals();

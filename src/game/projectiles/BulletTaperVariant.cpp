@@ -15,8 +15,8 @@ void BulletTaperVariant::construct(OqaBase* newAnchor, const Vector& where, floa
                                          newAperture, rate, fraction);
 }
 
-void BulletTaperVariant::local_construct(ReceivedPacket* from, OqaBase* newAnchor, Vector where, float startAngle, float endAngle,
-                                         float newAperture, double rate, double fraction) {
+void BulletTaperVariant::local_construct(ReceivedPacket* from, OqaBase* newAnchor, Vector where, float startAngle,
+                                         float endAngle, float newAperture, double rate, double fraction) {
     if (!acceptFinite(from, {startAngle, endAngle}, L"A tapered beam's sweep")) return;
     BulletTaper::local_construct(from, newAnchor, where, startAngle, newAperture, rate, fraction);
     timedBeamStartSweep(sweep, startAngle, endAngle, lifeRate);

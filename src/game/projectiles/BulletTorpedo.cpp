@@ -41,7 +41,8 @@ void BulletTorpedo::construct(const Vector& where, float, float angle, float new
 }
 
 void BulletTorpedo::local_construct(ReceivedPacket* from, Vector where, float angle, float newSpeed) {
-    if (!acceptFinite(from, {where.x, where.y, where.z, angle, newSpeed}, L"A torpedo's position, angle or speed")) return;
+    if (!acceptFinite(from, {where.x, where.y, where.z, angle, newSpeed}, L"A torpedo's position, angle or speed"))
+        return;
     setPlayerOwner(nullptr);
     position = where;
     updateVisuals();

@@ -49,7 +49,8 @@ void OutletUzi::construct(PlayerInfo* owner, const Vector& offset, float, float 
     OutletUziConstructRPC::send(this, owner, Vector(offset.x, offset.y, 0.0f), newAngleOffset, newSpread);
 }
 
-void OutletUzi::local_construct(ReceivedPacket* from, PlayerInfo* owner, Vector offset, float newAngleOffset, float newSpread) {
+void OutletUzi::local_construct(ReceivedPacket* from, PlayerInfo* owner, Vector offset, float newAngleOffset,
+                                float newSpread) {
     if (!acceptFinite(from, {offset.x, offset.y, newAngleOffset, newSpread},
                       L"An uzi outlet's offset, angle offset or spread"))
         return;

@@ -123,7 +123,8 @@ TEST(Astronaut, BulletsPushByTheirImpactFactor) {
         ASSERT_NE(twin, nullptr);
         BulletBolt3 bullet;
         bullet.knockbackFactor = c.factor;
-        a.rig.onClient([&] { twin->local_onDamageTaken(nullptr, &bullet, false, twin->position + Vector(0.0f, 10.0f)); });
+        a.rig.onClient(
+            [&] { twin->local_onDamageTaken(nullptr, &bullet, false, twin->position + Vector(0.0f, 10.0f)); });
         EXPECT_NEAR(twin->knockBack.value.y, -c.push, 1e-4f);
         EXPECT_NEAR(twin->knockBack.value.x, 0.0f, 1e-4f);
     }

@@ -28,7 +28,8 @@ int ProbeEnemy::count(int32_t uid, bool bOnServer, char kind) {
     return n;
 }
 
-void ProbeEnemy::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+void ProbeEnemy::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                     const Vector& hitPosition) {
     Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
     ++damageCalls;
     if (bDead) ++deadFlagCalls;

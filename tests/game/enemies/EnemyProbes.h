@@ -36,7 +36,8 @@ public:
     // The damage the last local_hit reported.
     int lastDamage = -1;
 
-    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     void local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) override;
     void local_onDeath(GameObject* killer) override;
     void local_vanish() override;
