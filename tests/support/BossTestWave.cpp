@@ -29,7 +29,7 @@ void BossTestWave::local_showIntro() {
     zoom = waveZoom;
 }
 
-void BossTestWave::local_createWave() {
+void BossTestWave::local_createWave(ReceivedPacket*) {
     GameController* GC = GameController::getCurrent();
     if (!GC || !bossClass) return;
     auto* boss = static_cast<OqaBase*>(bossClass->createObject());

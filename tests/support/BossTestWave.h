@@ -36,7 +36,7 @@ public:
     BossTestWave() = default;
     // A boss wave, then the zoom.
     void local_showIntro() override;
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // The coop boss as its level spawner builds it: BossCoopA's construct
     // call, then (the level's placing) a jump to the centre, upright

@@ -17,7 +17,7 @@ testing::AssertionResult HostSentWave::create(int32_t waveIndex, uint32_t classI
     GameController* gc = serverController();
     RolePair::as(server, [&] {
         gc->setWaveIndex(waveIndex);
-        wave = gc->createWaveObject();
+        wave = gc->createWaveObject(nullptr);
     });
     if (!wave) return testing::AssertionFailure() << "no wave made for index " << waveIndex;
     const uint32_t made = wave->getRuntimeClass()->classID;

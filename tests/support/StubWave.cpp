@@ -41,7 +41,7 @@ StubWave::StubWave() {
     bBossWave = bBossAtTenth && GC && GC->getWaveInPlanet() == 9;
 }
 
-void StubWave::local_createWave() {
+void StubWave::local_createWave(ReceivedPacket*) {
     ++createdWaves;
     GameController* GC = GameController::getCurrent();
     if (!GC) return;

@@ -35,7 +35,7 @@ public:
     static int createdWaves;
 
     StubWave();
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // Server: every live enemy of the enemy layer takes a deadly hit.
     static void killBlockers(GameController* controller);

@@ -315,9 +315,12 @@ private:
     std::unordered_map<const RuntimeClass*, std::unique_ptr<RPC>> spareCalls;
     // The context of the packet being executed, or NULL: for the code that
     // runs under a packet without being handed its context: objects that
-    // register themselves, the calls this program's own code makes there,
-    // which are handed it (RPC::call), and the refusals of code that is not
-    // (RemoteCallRole::refuseFromPeer).
+    // register themselves (from constructors and restores, which take none),
+    // the calls this program's own code makes there, which are handed it
+    // (RPC::call), and the refusals not handed one yet
+    // (RemoteCallRole::refuseFromPeer): what netPostReplicate reaches (local
+    // packets restore objects under a payload without a context of their
+    // own), a collision's damage (takeDamage) and a death's points.
     ReceivedPacket* executing = nullptr;
     // What each sender may still make of the calls whose records bound
     // them a second, and its calls dropped past a bound, told once a

@@ -105,8 +105,8 @@ void SatelliteWeapon::releaseTrigger() { SatelliteWeaponReleaseTriggerRPC::send(
 void SatelliteWeapon::startFiring() { SatelliteWeaponStartFiringRPC::send(this); }
 void SatelliteWeapon::stopFiring() { SatelliteWeaponStopFiringRPC::send(this); }
 
-void SatelliteWeapon::receiveFire(Vector at, float angle) {
-    if (!acceptFinite({at.x, at.y, angle}, L"A satellite shot's position or angle")) return;
+void SatelliteWeapon::receiveFire(ReceivedPacket* from, Vector at, float angle) {
+    if (!acceptFinite(from, {at.x, at.y, angle}, L"A satellite shot's position or angle")) return;
     local_fire(Vector(at.x, at.y, 0.0f), 0.0f, angle);
 }
 

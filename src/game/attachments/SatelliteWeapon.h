@@ -62,7 +62,7 @@ public:
     virtual void startFiring();
     virtual void stopFiring();
     // Handler of fire: a peer's non-finite position or angle is malformed.
-    void receiveFire(Vector at, float angle);
+    void receiveFire(ReceivedPacket* from, Vector at, float angle);
     // The bookkeeping of every shot: the count, the statistics and, on the
     // server, the vanish with the last one. Each kind calls it first.
     virtual void local_fire(const Vector& at, float z, float angle);

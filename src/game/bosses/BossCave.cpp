@@ -84,8 +84,8 @@ int32_t BossCave::livePulses() const {
 
 void BossCave::construct() { BossCaveConstructRPC::send(this); }
 
-void BossCave::local_construct() {
-    Enemy::local_construct();
+void BossCave::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     for (const CaveCircle& c : CAVE_CIRCLES) CollisionCircle::create(this, Vector(c.x, c.y, 0.0f), c.radius);
 }
 
@@ -152,9 +152,9 @@ void BossCave::netPostReplicate() {
 
 // --- Hits and death ----------------------------------------------------------------
 
-void BossCave::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyGroupDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (bDead || !acceptFinite(hitPosition, L"A hit position")) return;
+void BossCave::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    EnemyGroupDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (bDead || !acceptFinite(from, hitPosition, L"A hit position")) return;
     presentationOnly([&] {
         if (SoundGroup* squishes = findSoundGroupResource(L"impactSquishes"))
             if (Sound* squish = squishes->pick()) playSoundAt(squish, hitPosition, -CAVE_SQUISH_PITCH, CAVE_SQUISH_PITCH);

@@ -46,7 +46,7 @@ public:
 
     void construct();
     // Every peer: the enemy's set-up, then the two circles.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
 
     // The group's tick; presenting peers pulse and reshape the body and pan the hum.
     void tick(double time, double delta) override;
@@ -54,7 +54,8 @@ public:
     // at a later state copy).
     void netPostReplicate() override;
     // The stages; presenting peers squish unless the hit killed.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // The enemy's death, the hum's fade, every enemy bullet gone, the server's satellite;
     // presenting peers: debris, a bang and a shake.
     void local_onDeath(GameObject* killer) override;

@@ -77,8 +77,8 @@ uint32_t caveCrystalColour() { return swapRedBlue(Global::randomVividColor()); }
 
 void BossCaveA::construct() { BossCaveAConstructRPC::send(this); }
 
-void BossCaveA::local_construct() {
-    BossCave::local_construct();
+void BossCaveA::local_construct(ReceivedPacket* from) {
+    BossCave::local_construct(from);
     maxHitPoints = HIT_POINTS;
     EnemySetHitPointsRPC::send(this, HIT_POINTS, -1);
     if (Navigator* nav = navigator.get()) NavigatorJumpToRPC::send(nav, Vector(0.0f, CAVE_WAIT_DEPTH, 0.0f), 0.0f, nullptr);
@@ -117,7 +117,7 @@ void BossCaveA::tick(double time, double delta) {
     });
 }
 
-void BossCaveA::local_onStateChange() {
+void BossCaveA::local_onStateChange(ReceivedPacket* from) {
     switch (state) {
         case STATE_ENTRY:
             setEngineVolume(1.0f);
@@ -135,7 +135,7 @@ void BossCaveA::local_onStateChange() {
             break;
         case STATE_MOVE: {
             const float previous = curveFraction;
-            curveFraction = GLIDE_FROM + enemySharedRandom().getF(GLIDE_SPAN);
+            curveFraction = GLIDE_FROM + enemySharedRandom(from).getF(GLIDE_SPAN);
             appendArcMove(previous, curveFraction, CAVE_GLIDE_EASING);
             // A pulse at once, from the end the boss leaves.
             pulseTimer = PULSE_GAP;
@@ -170,10 +170,10 @@ void BossCaveA::local_onStateChange() {
 
 void BossCaveA::attack(int32_t kind, const Vector& where) { BossCaveAAttackRPC::send(this, where, kind); }
 
-void BossCaveA::local_attack(const Vector& where, int32_t kind) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void BossCaveA::local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     const Vector at(where.x, where.y, 0.0f);
-    NetRandom& random = enemySharedRandom();
+    NetRandom& random = enemySharedRandom(from);
     switch (kind) {
         case ATTACK_POLLEN:
             for (int i = 0; i < POLLEN_SEEDS; ++i) {

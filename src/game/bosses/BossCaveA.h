@@ -54,15 +54,15 @@ public:
     void construct();
     // Every peer: the body's set-up, the hit points, a wait far below the
     // field, state 1 after 4 s.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // The body's tick; the server picks the next attack when a glide ends.
     void tick(double time, double delta) override;
     // Every peer: the state's move, volume and next state; the server's attack or satellite.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // Sender of local_attack on every peer (position as halves, z 0).
     void attack(int32_t kind, const Vector& where);
     // Every peer: one of the four attacks; any other kind does nothing.
-    void local_attack(const Vector& where, int32_t kind) override;
+    void local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) override;
     // The body's state, the state machine, curveFraction as a half.
     void netSerializeState(Packet& packet) override;
 

@@ -15,8 +15,8 @@
 
 OQA_RPC(BossCaveConstructRPC, BossCave, local_construct, OQA_RPC_NAME_ID(BossCave, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(BossCaveOnDamageTakenRPC, BossCave, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](BossCave* b, GameObject* attacker, Vector hitPosition, bool bDead) {
-                       b->local_onDamageTaken(attacker, bDead, hitPosition);
+                   ([](BossCave* b, ReceivedPacket* from, GameObject* attacker, Vector hitPosition, bool bDead) {
+                       b->local_onDamageTaken(from, attacker, bDead, hitPosition);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(BossCaveOnDeathRPC, BossCave, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

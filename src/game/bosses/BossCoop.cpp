@@ -68,8 +68,8 @@ float BossCoop::stretchAt(float w) {
 
 void BossCoop::construct() { BossCoopConstructRPC::send(this); }
 
-void BossCoop::local_construct() {
-    Enemy::local_construct();
+void BossCoop::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     for (const CoopCircle& c : COOP_CIRCLES) CollisionCircle::create(this, Vector(c.x, c.y, 0.0f), c.radius);
 }
 
@@ -84,9 +84,9 @@ void BossCoop::tick(double time, double delta) {
     });
 }
 
-void BossCoop::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyGroupDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+void BossCoop::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    EnemyGroupDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     // The lethal hit wobbles and cracks too.
     presentationOnly([&] {
         wobble = 1.0f;

@@ -34,13 +34,14 @@ public:
     // Sender of local_construct on every peer.
     void construct();
     // Every peer: the enemy's set-up, then the two hit circles.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
 
     // The group's tick, then the wobble dies away (presentation).
     void tick(double time, double delta) override;
     // The damage stages; every hit (the lethal one too) restarts the wobble
     // and cracks a yolk (presentation).
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // The enemy's death, every enemy bullet gone, the server's satellite,
     // then the blast (presentation).
     void local_onDeath(GameObject* killer) override;

@@ -86,8 +86,8 @@ Vector coopPull(float length, float angle) { return Vector(length * std::cos(ang
 
 void BossCoopA::construct() { BossCoopAConstructRPC::send(this); }
 
-void BossCoopA::local_construct() {
-    BossCoop::local_construct();
+void BossCoopA::local_construct(ReceivedPacket* from) {
+    BossCoop::local_construct(from);
     maxHitPoints = HIT_POINTS;
     EnemySetHitPointsRPC::send(this, HIT_POINTS, -1);
     scheduleState(STATE_CHICKS, START_DELAY);
@@ -112,7 +112,7 @@ void BossCoopA::repeatOrGo(int32_t which, int32_t times, double gap, int32_t nex
     }
 }
 
-void BossCoopA::local_onStateChange() {
+void BossCoopA::local_onStateChange(ReceivedPacket*) {
     switch (state) {
         case STATE_CHICKS:
             repeatOrGo(STATE_CHICKS, CHICK_BURSTS, COOP_BURST_GAP, STATE_FIREWORKS, COOP_PAUSE);
@@ -138,14 +138,14 @@ void BossCoopA::local_onStateChange() {
 
 void BossCoopA::attack(int32_t kind, const Vector& where) { BossCoopAAttackRPC::send(this, where, kind); }
 
-void BossCoopA::local_attack(const Vector& where, int32_t kind) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void BossCoopA::local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     const Vector at(where.x, where.y, 0.0f);
     const Vector origin = at + spawnOffset;
     switch (kind) {
-        case ATTACK_CHICKS: spawnChicks(origin); break;
-        case ATTACK_CHICKENS: spawnChickens(origin); break;
-        case ATTACK_FIREWORKS: launchFireworks(); return;
+        case ATTACK_CHICKS: spawnChicks(from, origin); break;
+        case ATTACK_CHICKENS: spawnChickens(from, origin); break;
+        case ATTACK_FIREWORKS: launchFireworks(from); return;
         case ATTACK_FORCE_FIELD: {
             const Vector centre(at.x, at.y + FORCE_FIELD_LIFT, 0.0f);
             createInOrder<BulletForceFieldBlue>(
@@ -170,8 +170,8 @@ void BossCoopA::local_attack(const Vector& where, int32_t kind) {
     });
 }
 
-void BossCoopA::spawnChicks(const Vector& origin) {
-    NetRandom& random = enemySharedRandom();
+void BossCoopA::spawnChicks(ReceivedPacket* from, const Vector& origin) {
+    NetRandom& random = enemySharedRandom(from);
     const BossField field = bossField();
     const float w = field.width();
     const float h = field.height();
@@ -196,8 +196,8 @@ void BossCoopA::spawnChicks(const Vector& origin) {
     }
 }
 
-void BossCoopA::spawnChickens(const Vector& origin) {
-    NetRandom& random = enemySharedRandom();
+void BossCoopA::spawnChickens(ReceivedPacket* from, const Vector& origin) {
+    NetRandom& random = enemySharedRandom(from);
     const BossField field = bossField();
     const RectF grown{field.left - COOP_CHICKEN_MARGIN, field.top + COOP_CHICKEN_MARGIN,
                       field.right + COOP_CHICKEN_MARGIN, field.bottom - COOP_CHICKEN_MARGIN};
@@ -230,8 +230,8 @@ void BossCoopA::spawnChickens(const Vector& origin) {
     }
 }
 
-void BossCoopA::launchFireworks() {
-    NetRandom& random = enemySharedRandom();
+void BossCoopA::launchFireworks(ReceivedPacket* from) {
+    NetRandom& random = enemySharedRandom(from);
     const BossField field = bossField();
     const float w = field.width();
     const float h = field.height();

@@ -39,13 +39,13 @@ public:
     // Sender of local_construct on every peer.
     void construct();
     // Every peer: the body's set-up, the hit points, state 1 after 8 s.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // Sender of local_attack on every peer (position as halves, z 0).
     void attack(int32_t kind, const Vector& where);
     // Every peer: one of the four attacks; any other kind does nothing.
-    void local_attack(const Vector& where, int32_t kind) override;
+    void local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) override;
     // Every peer: the cycle's next step, then the server's attack.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The body's state, the state machine, the counter.
     void netSerializeState(Packet& packet) override;
 
@@ -54,7 +54,7 @@ private:
     // entries, else resets it and goes on to the next state.
     void repeatOrGo(int32_t which, int32_t times, double gap, int32_t next, double after);
     void serverAttack(int32_t kind);
-    void spawnChicks(const Vector& origin);
-    void spawnChickens(const Vector& origin);
-    void launchFireworks();
+    void spawnChicks(ReceivedPacket* from, const Vector& origin);
+    void spawnChickens(ReceivedPacket* from, const Vector& origin);
+    void launchFireworks(ReceivedPacket* from);
 };

@@ -15,8 +15,8 @@
 
 OQA_RPC(BossCoopConstructRPC, BossCoop, local_construct, OQA_RPC_NAME_ID(BossCoop, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(BossCoopOnDamageTakenRPC, BossCoop, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](BossCoop* b, GameObject* attacker, Vector hitPosition, bool bDead) {
-                       b->local_onDamageTaken(attacker, bDead, hitPosition);
+                   ([](BossCoop* b, ReceivedPacket* from, GameObject* attacker, Vector hitPosition, bool bDead) {
+                       b->local_onDamageTaken(from, attacker, bDead, hitPosition);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(BossCoopOnDeathRPC, BossCoop, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

@@ -79,8 +79,8 @@ Matrix BossCrab5::worldMatrix() {
     return world;
 }
 
-void BossCrab5::local_construct() {
-    Enemy::local_construct();
+void BossCrab5::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     CollisionCircle::create(this, Vector(0.0f, CIRCLE_Y, 0.0f), CIRCLE_RADIUS);
 }
 
@@ -139,9 +139,9 @@ void BossCrab5::showDamageStage() {
 
 // --- Hits, stages and death ---------------------------------------------------------
 
-void BossCrab5::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyGroupDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (bDead || !acceptFinite(hitPosition, L"A hit position")) return;
+void BossCrab5::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    EnemyGroupDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (bDead || !acceptFinite(from, hitPosition, L"A hit position")) return;
     presentationOnly([&] {
         if (SoundGroup* ricochets = findSoundGroupResource(L"ricochets"))
             if (Sound* sound = ricochets->pick()) playSoundAt(sound, hitPosition, -0.25f, 0.25f);

@@ -41,7 +41,7 @@ public:
     ~BossCrab5() override;
 
     // Every peer: the enemy's set-up, then the hit circle.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // The arms take the boss's frame, then the group's tick; clients move
     // the plates and pan the engine.
     void tick(double time, double delta) override;
@@ -53,7 +53,8 @@ public:
     // copy does not restart it).
     void netPostReplicate() override;
     // The stages; clients ricochet unless the hit killed.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // The enemy's death, the engine's fade, every enemy bullet gone, the
     // blast (clients).
     void local_onDeath(GameObject* killer) override;

@@ -56,8 +56,8 @@ constexpr double CRAB_ENGINE_EASE = 1.0;
 
 void BossCrab5A::construct() { BossCrab5AConstructRPC::send(this); }
 
-void BossCrab5A::local_construct() {
-    BossCrab5::local_construct();
+void BossCrab5A::local_construct(ReceivedPacket* from) {
+    BossCrab5::local_construct(from);
     maxHitPoints = HIT_POINTS;
     EnemySetHitPointsRPC::send(this, HIT_POINTS, -1);
     for (int i = 0; i < TENTACLES; ++i) {
@@ -101,7 +101,7 @@ void BossCrab5A::local_construct() {
     scheduleState(STATE_FIELD, FIRST_FIELD);
 }
 
-void BossCrab5A::local_onStateChange() {
+void BossCrab5A::local_onStateChange(ReceivedPacket*) {
     switch (state) {
         case STATE_BARRAGE:
             presentationOnly([&] { engineSound.setFrequency(1.0f, CRAB_ENGINE_EASE); });

@@ -47,8 +47,8 @@ public:
     void construct();
     // Every peer: the body's set-up, the hit points, the arms, the movement
     // program, then the first field after 2 s.
-    void local_construct() override;
-    void local_onStateChange() override;
+    void local_construct(ReceivedPacket* from) override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The damage-stage group's state, the state record, the four arms.
     void netSerializeState(Packet& packet) override;
 };

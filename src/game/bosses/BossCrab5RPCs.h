@@ -14,8 +14,8 @@
 OQA_RPC(BossCrab5ConstructRPC, BossCrab5, local_construct, OQA_RPC_NAME_ID(BossCrab5, construct),
         RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(BossCrab5OnDamageTakenRPC, BossCrab5, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](BossCrab5* b, GameObject* attacker, Vector hitPosition, bool bDead) {
-                       b->local_onDamageTaken(attacker, bDead, hitPosition);
+                   ([](BossCrab5* b, ReceivedPacket* from, GameObject* attacker, Vector hitPosition, bool bDead) {
+                       b->local_onDamageTaken(from, attacker, bDead, hitPosition);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(BossCrab5OnDeathRPC, BossCrab5, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

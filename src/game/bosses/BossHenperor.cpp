@@ -62,7 +62,9 @@ BossHenperor::BossHenperor() {
 
 void BossHenperor::construct() { BossHenperorConstructRPC::send(this); }
 
-void BossHenperor::local_construct() { constructFigure(HENPEROR_CIRCLES, HENPEROR_ORIENTATION); }
+void BossHenperor::local_construct(ReceivedPacket* from) {
+    constructFigure(from, HENPEROR_CIRCLES, HENPEROR_ORIENTATION);
+}
 
 void BossHenperor::tick(double time, double delta) {
     if (Navigator* nav = navigator.get()) nav->tick(time, delta);
@@ -94,9 +96,10 @@ void BossHenperor::updateLook() {
     });
 }
 
-void BossHenperor::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (bDead || !acceptFinite(hitPosition, L"A hit position")) return;
+void BossHenperor::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                       const Vector& hitPosition) {
+    Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (bDead || !acceptFinite(from, hitPosition, L"A hit position")) return;
     presentationOnly([&] {
         if (SoundGroup* ricochets = findSoundGroupResource(L"ricochets"))
             playSoundAt(ricochets->pick(), hitPosition, HENPEROR_RICOCHET_PITCH, HENPEROR_RICOCHET_PITCH);

@@ -33,7 +33,7 @@ public:
     void construct();
     // Every peer: the enemy's set-up, the hit points, orientation 2, the
     // shared breath phase, the four circles.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
 
     // Breathes and bobs at the navigator's point; presenting peers bend the
     // limbs, play the breaths and flap the apron.
@@ -41,7 +41,8 @@ public:
     // Presenting peers: the limbs at the breath's phase and the apron's frame.
     void updateLook() override;
     // A ricochet unless the hit killed (presentation).
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points and drops, every enemy bullet gone, then the blast (presentation).
     void local_onDeath(GameObject* killer) override;
 

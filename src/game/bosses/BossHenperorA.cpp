@@ -44,8 +44,8 @@ constexpr float HENPEROR_CHARGE_PITCH = -0.75f;
 
 void BossHenperorA::construct() { BossHenperorAConstructRPC::send(this); }
 
-void BossHenperorA::local_construct() {
-    BossHenperor::local_construct();
+void BossHenperorA::local_construct(ReceivedPacket* from) {
+    BossHenperor::local_construct(from);
     const BossField field = bossField();
     if (Navigator* nav = navigator.get())
         NavigatorJumpToRPC::send(nav, Vector(0.0f, -field.height(), 0.0f), 0.0f, nullptr);
@@ -56,8 +56,8 @@ float BossHenperorA::lineAngle(int i) const { return attackAngle + static_cast<f
 
 void BossHenperorA::attack(int32_t kind, const Vector& where) { BossHenperorAAttackRPC::send(this, where, kind); }
 
-void BossHenperorA::local_attack(const Vector& where, int32_t kind) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void BossHenperorA::local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     switch (kind) {
         case ATTACK_FIELD:
             createInOrder<BulletForceFieldElectro>(
@@ -86,11 +86,11 @@ void BossHenperorA::local_attack(const Vector& where, int32_t kind) {
             break;
         case ATTACK_BEAMS:
             for (int i = 0; i < BEAMS; ++i) {
-                const float from = lineAngle(i);
+                const float start = lineAngle(i);
                 createInOrder<BulletTaperVariantElectro>(
                     new BulletTaperVariantElectro(), bossLayer(LAYER_ENEMY_BULLETS),
                     [&](BulletTaperVariantElectro* beam) {
-                        beam->construct(this, where, 0.0f, from, from + TWO_PI / BEAMS, HENPEROR_TAPER, BEAM_RATE,
+                        beam->construct(this, where, 0.0f, start, start + TWO_PI / BEAMS, HENPEROR_TAPER, BEAM_RATE,
                                         RAMP);
                     });
             }
@@ -106,7 +106,7 @@ void BossHenperorA::tick(double time, double delta) {
     });
 }
 
-void BossHenperorA::local_onStateChange() {
+void BossHenperorA::local_onStateChange(ReceivedPacket* from) {
     switch (state) {
         case STATE_ENTRY: {
             const float h = bossField().height();
@@ -121,7 +121,7 @@ void BossHenperorA::local_onStateChange() {
             scheduleState(STATE_WARNING, WARNING_DELAY);
             break;
         case STATE_WARNING:
-            attackAngle = enemySharedRandom().getF(HALF_PI);
+            attackAngle = enemySharedRandom(from).getF(HALF_PI);
             serverOnly([&] { attack(ATTACK_WARNING, position); });
             scheduleState(STATE_BEAMS, BEAMS_DELAY);
             break;
@@ -130,7 +130,7 @@ void BossHenperorA::local_onStateChange() {
             scheduleState(STATE_CHARGE, CHARGE_DELAY);
             break;
         case STATE_CHARGE: {
-            NetRandom& random = enemySharedRandom();
+            NetRandom& random = enemySharedRandom(from);
             PlayField* field = playField();
             const int32_t cry = FIRST_CRY_TEXT + random.getI(CRIES);
             const float swing = random.getF(TWO_PI);

@@ -51,15 +51,15 @@ public:
     void construct();
     // Every peer: the body's set-up, one play-field height below the centre,
     // state 1 after 4 s.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // Sender of local_attack on every peer (position as halves, z 0).
     void attack(int32_t kind, const Vector& where);
     // Every peer: 0 the force field, 1 the warning lines (display only), 2
     // the electric beams; any other kind does nothing.
-    void local_attack(const Vector& where, int32_t kind) override;
+    void local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) override;
     // The body's tick; the server ends the entry once the navigator's queue is empty.
     void tick(double time, double delta) override;
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The body's state, the state machine, the reserved counter, the attack
     // angle as a half.
     void netSerializeState(Packet& packet) override;

@@ -16,8 +16,8 @@
 OQA_RPC(BossHenperorConstructRPC, BossHenperor, local_construct, OQA_RPC_NAME_ID(BossHenperor, construct),
         RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(BossHenperorOnDamageTakenRPC, BossHenperor, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](BossHenperor* b, GameObject* attacker, Vector hitPosition, bool bDead) {
-                       b->local_onDamageTaken(attacker, bDead, hitPosition);
+                   ([](BossHenperor* b, ReceivedPacket* from, GameObject* attacker, Vector hitPosition, bool bDead) {
+                       b->local_onDamageTaken(from, attacker, bDead, hitPosition);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(BossHenperorOnDeathRPC, BossHenperor, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

@@ -116,10 +116,11 @@ constexpr int STAGE_GIFTS = 3;
 
 // The command of a minion's flight: a wobbling Bezier from spawn to target,
 // then its death at the far end.
-void appendFlight(Enemy* minion, const Vector& spawn, float spawnPull, const Vector& target, float targetPull) {
+void appendFlight(ReceivedPacket* from, Enemy* minion, const Vector& spawn, float spawnPull, const Vector& target,
+                  float targetPull) {
     Navigator* nav = minion->navigator.get();
     if (!nav) return;
-    const float phase = enemySharedRandom().getF(TWO_PI);
+    const float phase = enemySharedRandom(from).getF(TWO_PI);
     NavGotoBezierWobble* path = createInOrder<NavGotoBezierWobble>(
         new NavGotoBezierWobble(), nullptr,
         [&](NavGotoBezierWobble* c) {
@@ -190,8 +191,8 @@ float BossHenterprise::forward() const { return facing() - HALF_PI; }
 
 void BossHenterprise::construct() { BossHenterpriseConstructRPC::send(this); }
 
-void BossHenterprise::local_construct() {
-    Enemy::local_construct();
+void BossHenterprise::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     pBackdrop.set(createInOrder<BossHenterpriseBackdrop>(new BossHenterpriseBackdrop(), layerOf(LAYER_EFFECTS_BACK),
                                                          [](BossHenterpriseBackdrop*) {}));
     setScale(zoomNow());
@@ -436,7 +437,7 @@ void BossHenterprise::leaveBeaten() {
 
 void BossHenterprise::attack(int32_t kind, const Vector& where) { BossHenterpriseAttackRPC::send(this, where, kind); }
 
-void BossHenterprise::local_attack(const Vector& where, int32_t kind) {
+void BossHenterprise::local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) {
     switch (kind) {
         case 0:
             presentationOnly([&] {
@@ -447,11 +448,11 @@ void BossHenterprise::local_attack(const Vector& where, int32_t kind) {
             });
             break;
         case 1: attackArc(); break;
-        case 2: attackFeathers(); break;
+        case 2: attackFeathers(from); break;
         case 3: attackEggs(where); break;
         case 4: attackBolts(); break;
-        case 5: attackChicks(where); break;
-        case 6: attackMetalChickens(where); break;
+        case 5: attackChicks(from, where); break;
+        case 6: attackMetalChickens(from, where); break;
         case 7: attackWarnings(true); break;
         case 8: {
             // The mount of the latest pass; a counter of 0 wraps to mount 3.
@@ -484,8 +485,8 @@ void BossHenterprise::attackArc() {
     });
 }
 
-void BossHenterprise::attackFeathers() {
-    NetRandom& random = enemySharedRandom();
+void BossHenterprise::attackFeathers(ReceivedPacket* from) {
+    NetRandom& random = enemySharedRandom(from);
     float hw = 0.0f, hh = 0.0f;
     halfExtents(&hw, &hh);
     const float sx = static_cast<float>(faceSignX);
@@ -532,8 +533,8 @@ void BossHenterprise::attackBolts() {
     }
 }
 
-void BossHenterprise::attackChicks(const Vector& where) {
-    NetRandom& random = enemySharedRandom();
+void BossHenterprise::attackChicks(ReceivedPacket* from, const Vector& where) {
+    NetRandom& random = enemySharedRandom(from);
     float hw = 0.0f, hh = 0.0f;
     halfExtents(&hw, &hh);
     const float sx = static_cast<float>(faceSignX);
@@ -549,13 +550,13 @@ void BossHenterprise::attackChicks(const Vector& where) {
             createInOrder<ChickMinion>(new ChickMinion(), this, [](ChickMinion* c) { ChickConstructRPC::send(c); });
         if (!chick) continue;
         const float t = a + rotation.z;
-        appendFlight(chick, spawn, t, target, t);
+        appendFlight(from, chick, spawn, t, target, t);
     }
     presentationOnly([&] { playNamed(L"zap5", where, 0.0f, 0.0f); });
 }
 
-void BossHenterprise::attackMetalChickens(const Vector& where) {
-    NetRandom& random = enemySharedRandom();
+void BossHenterprise::attackMetalChickens(ReceivedPacket* from, const Vector& where) {
+    NetRandom& random = enemySharedRandom(from);
     float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
     if (PlayField* field = playField()) field->getPlayfieldBounds(&left, &top, &right, &bottom);
     const RectF grown{left - METAL_TARGET_MARGIN, top + METAL_TARGET_MARGIN, right + METAL_TARGET_MARGIN,
@@ -572,7 +573,7 @@ void BossHenterprise::attackMetalChickens(const Vector& where) {
         RazizorSetBodySkinRPC::send(chicken, 2, random.getI(METAL_FRAMES));
         RazizorSetFaceSkinRPC::send(chicken, 3);
         RazizorSetLookModeRPC::send(chicken, 2);
-        appendFlight(chicken, spawn, a + facing(), target, b);
+        appendFlight(from, chicken, spawn, a + facing(), target, b);
     }
     presentationOnly([&] { playNamed(L"zap5", where, 0.0f, 0.0f); });
 }
@@ -653,11 +654,11 @@ void BossHenterprise::tick(double time, double delta) {
     if (const Fight* f = fight()) tickFight(time, *f);
 }
 
-void BossHenterprise::local_onStateChange() {
+void BossHenterprise::local_onStateChange(ReceivedPacket* from) {
     if (const Fight* f = fight())
         runSharedStep(*f);
     else
-        EnemyGroupDamageStage::local_onStateChange();
+        EnemyGroupDamageStage::local_onStateChange(from);
 }
 
 void BossHenterprise::netSerializeState(Packet& packet) {
@@ -691,8 +692,9 @@ void BossHenterprise::netPostReplicate() {
     });
 }
 
-void BossHenterprise::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyGroupDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
+void BossHenterprise::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                          const Vector& hitPosition) {
+    EnemyGroupDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
     presentationOnly([&] {
         if (isHighDetail())
             if (OqaBase* layer = enemyEffectsLayer())

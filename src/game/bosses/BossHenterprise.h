@@ -76,7 +76,7 @@ public:
     void construct();
     // Every peer: the enemy's set-up, the backdrop, the scale (the zoom),
     // the navigator's orientation 0, the hit area; then the fight's entry.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // The edge and facing of the current damage stage; the body alone keeps
     // what it has.
     virtual void updateFaceSigns() {}
@@ -84,20 +84,21 @@ public:
     void attack(int32_t kind, const Vector& where);
     // Every peer: one of the twelve attacks (see the kinds below); the
     // position only places the sounds of kinds 3, 5 and 6.
-    void local_attack(const Vector& where, int32_t kind) override;
+    void local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) override;
 
     // The group's tick, then the backdrop follows, then the engine loop;
     // then the fight's sweep and exit.
     void tick(double time, double delta) override;
     // The fight's shared steps; the body alone runs the group's.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The damage-stage group's state, the backdrop, the facing angle as a raw
     // float, the counter and face signs, the sixteen aim offsets as halves.
     void netSerializeState(Packet& packet) override;
     // The stage shown, then the engine loop starts (clients; a later state
     // copy does not restart it).
     void netPostReplicate() override;
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // The enemy's death, the engine's fade, then every enemy bullet in play goes.
     void local_onDeath(GameObject* killer) override;
     // Six bursts along the bow's rim, a blast, suspense and a shake (clients).
@@ -192,11 +193,11 @@ protected:
 
     // The attacks, each on every peer.
     void attackArc();
-    void attackFeathers();
+    void attackFeathers(ReceivedPacket* from);
     void attackEggs(const Vector& where);
     void attackBolts();
-    void attackChicks(const Vector& where);
-    void attackMetalChickens(const Vector& where);
+    void attackChicks(ReceivedPacket* from, const Vector& where);
+    void attackMetalChickens(ReceivedPacket* from, const Vector& where);
     void attackWarnings(bool bStaggered);
     void attackTaperedBeam(int mount, int side);
     void attackCannon();

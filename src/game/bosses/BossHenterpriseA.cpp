@@ -23,7 +23,7 @@ void BossHenterpriseA::updateFaceSigns() {
 
 // --- States --------------------------------------------------------------------------
 
-void BossHenterpriseA::local_onStateChange() {
+void BossHenterpriseA::local_onStateChange(ReceivedPacket*) {
     switch (state) {
         case STATE_WARN:
             attackCounter = 0;

@@ -46,7 +46,7 @@ public:
     void construct();
     // The body's state, then the state record.
     void netSerializeState(Packet& packet) override;
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The body's death, a power-up and a gift; the server leaves the wreck.
     void local_onDeath(GameObject* killer) override;
     // Always the top edge, facing angle 0.

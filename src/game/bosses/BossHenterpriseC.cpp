@@ -30,7 +30,7 @@ void BossHenterpriseC::updateFaceSigns() {
 
 // --- States --------------------------------------------------------------------------
 
-void BossHenterpriseC::local_onStateChange() {
+void BossHenterpriseC::local_onStateChange(ReceivedPacket* from) {
     switch (state) {
         case STATE_ARC:
             serverAttack(1);
@@ -43,7 +43,7 @@ void BossHenterpriseC::local_onStateChange() {
         case STATE_WARN: {
             attackCounter = 0;
             // Drawn on every peer in index order: every peer sees the same fan.
-            NetRandom& random = enemySharedRandom();
+            NetRandom& random = enemySharedRandom(from);
             for (float& offset : aimOffsets) offset = (random.getF(2.0f) - 1.0f) * FAN_SPREAD;
             serverAttack(9);
             scheduleState(STATE_VOLLEY, 2.0);

@@ -58,7 +58,7 @@ public:
     void construct();
     // The body's state, then the state record.
     void netSerializeState(Packet& packet) override;
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The body's death; the server leaves the final wreck in place.
     void local_onDeath(GameObject* killer) override;
     // Every peer: the stage's drops, the move to the next edge, suspense

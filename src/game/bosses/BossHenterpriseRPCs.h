@@ -13,8 +13,8 @@
 OQA_RPC(BossHenterpriseConstructRPC, BossHenterprise, local_construct, OQA_RPC_NAME_ID(BossHenterprise, construct),
         RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(BossHenterpriseOnDamageTakenRPC, BossHenterprise, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](BossHenterprise* b, GameObject* attacker, Vector hitPosition, bool bDead) {
-                       b->local_onDamageTaken(attacker, bDead, hitPosition);
+                   ([](BossHenterprise* b, ReceivedPacket* from, GameObject* attacker, Vector hitPosition, bool bDead) {
+                       b->local_onDamageTaken(from, attacker, bDead, hitPosition);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(BossHenterpriseOnDeathRPC, BossHenterprise, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

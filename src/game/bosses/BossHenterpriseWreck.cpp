@@ -38,9 +38,9 @@ void BossHenterpriseWreck::construct(bool bFinalWreck, float facingAngle) {
     BossHenterpriseWreckConstructRPC::send(this, facingAngle, bFinalWreck);
 }
 
-void BossHenterpriseWreck::local_construct(bool bFinalWreck, float facingAngle) {
-    if (!acceptFinite({facingAngle}, L"A Henterprise wreck's facing")) return;
-    BossHenterprise::local_construct();
+void BossHenterpriseWreck::local_construct(ReceivedPacket* from, bool bFinalWreck, float facingAngle) {
+    if (!acceptFinite(from, {facingAngle}, L"A Henterprise wreck's facing")) return;
+    BossHenterprise::local_construct(from);
     angleOffset = facingAngle;
     bFinal = bFinalWreck;
     gotoState(STATE_HIT, HIT_DELAY);
@@ -119,7 +119,7 @@ void BossHenterpriseWreck::showBlast() {
     shake(0.08f, 4.0f);
 }
 
-void BossHenterpriseWreck::local_onStateChange() {
+void BossHenterpriseWreck::local_onStateChange(ReceivedPacket*) {
     switch (state) {
         case STATE_HIT:
             if (!bFinal) presentationOnly([&] { showHit(); });

@@ -42,14 +42,14 @@ public:
     void construct(bool bFinalWreck, float facingAngle);
     // The body's set-up, the facing, the kind, then state 1 after 0.1 s. A
     // peer's non-finite facing is refused.
-    virtual void local_construct(bool bFinalWreck, float facingAngle);
+    virtual void local_construct(ReceivedPacket* from, bool bFinalWreck, float facingAngle);
     using BossHenterprise::local_construct;
 
     // The body's tick; on clients, while burning, the next explosion when due.
     void tick(double time, double delta) override;
     // The body's state, the state record, then bFinal.
     void netSerializeState(Packet& packet) override;
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
 
     // Smoke, sparks and (detail on) debris at the point; r in [0, 1) grows it.
     void spawnExplosion(const Vector& at, float angle, float r, float size, OqaBase* layer);

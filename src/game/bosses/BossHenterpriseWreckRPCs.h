@@ -8,8 +8,8 @@
 
 // The wire carries the facing (half) before the kind (bit).
 OQA_RPC_CALL_NAMED(BossHenterpriseWreckConstructRPC, BossHenterpriseWreck, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](BossHenterpriseWreck* w, float facingAngle, bool bFinal) {
-                       w->local_construct(bFinal, facingAngle);
+                   ([](BossHenterpriseWreck* w, ReceivedPacket* from, float facingAngle, bool bFinal) {
+                       w->local_construct(from, bFinal, facingAngle);
                    }),
                    float, bool);
 OQA_RPC_NAMED(BossHenterpriseWreckOnStateChangeRPC, BossHenterpriseWreck, onStateChange, RPC::RUNS_EVERYWHERE);

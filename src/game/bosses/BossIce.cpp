@@ -74,12 +74,12 @@ int32_t BossIce::cubeCount() const {
 
 void BossIce::construct() { BossIceConstructRPC::send(this); }
 
-void BossIce::local_construct() {
-    Enemy::local_construct();
+void BossIce::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     cubeContainer.set(registerInOrder(new OqaBase(), this));
     EnemySetHitPointsRPC::send(this, startHitPoints, -1);
     if (Navigator* nav = navigator.get()) nav->local_setOrientation(ICE_ORIENTATION);
-    breathPhase = enemySharedRandom().getF(1.0f);
+    breathPhase = enemySharedRandom(from).getF(1.0f);
     for (int32_t i = 0; i < PARTS; ++i) rasterisePart(i);
 }
 

@@ -44,7 +44,7 @@ public:
     void construct();
     // Every peer: the enemy's set-up, the cube container, the hit points,
     // orientation 2, the shared breath phase, then the cubes of the five parts.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
 
     // Breathes at the navigator's point, bends the limbs and moves every
     // cube's anchor; the server removes the figure once it has no cube.

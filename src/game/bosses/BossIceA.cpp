@@ -73,8 +73,8 @@ BossIceA::BossIceA() : homePosition(0.0f, ICE_HOME_HEIGHT * ICE_SCREEN_H, 0.0f) 
 
 void BossIceA::construct() { BossIceAConstructRPC::send(this); }
 
-void BossIceA::local_construct() {
-    BossIce::local_construct();
+void BossIceA::local_construct(ReceivedPacket* from) {
+    BossIce::local_construct(from);
     if (Navigator* nav = navigator.get()) NavigatorJumpToRPC::send(nav, homePosition, HALF_PI, nullptr);
     gotoState(STATE_RING, FIRST_ATTACK_DELAY);
     // From the shared generator: every peer makes the same satellite.
@@ -96,7 +96,7 @@ void BossIceA::tick(double time, double delta) {
     });
 }
 
-void BossIceA::local_onStateChange() {
+void BossIceA::local_onStateChange(ReceivedPacket*) {
     auto serverAttack = [&](int32_t kind) { serverOnly([&] { attack(kind, position); }); };
     switch (state) {
         case STATE_WANDER:
@@ -127,26 +127,26 @@ void BossIceA::local_onStateChange() {
 
 void BossIceA::attack(int32_t kind, const Vector& where) { BossIceAAttackRPC::send(this, where, kind); }
 
-void BossIceA::local_attack(const Vector& where, int32_t kind) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void BossIceA::local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     switch (kind) {
-        case ATTACK_RING: lightningRing(); break;
-        case ATTACK_CURTAIN: lightningCurtain(); break;
-        case ATTACK_ROCKS: iceRocks(); break;
-        case ATTACK_CHICKS: frozenChicks(); break;
+        case ATTACK_RING: lightningRing(from); break;
+        case ATTACK_CURTAIN: lightningCurtain(from); break;
+        case ATTACK_ROCKS: iceRocks(from); break;
+        case ATTACK_CHICKS: frozenChicks(from); break;
         default: break;
     }
 }
 
-void BossIceA::lightningRing() {
-    NetRandom& random = enemySharedRandom();
+void BossIceA::lightningRing(ReceivedPacket* from) {
+    NetRandom& random = enemySharedRandom(from);
     const BossField field = bossField();
     const RectF grown{field.left - RING_MARGIN, field.top + RING_MARGIN, field.right + RING_MARGIN,
                       field.bottom - RING_MARGIN};
-    const Vector from(0.0f, field.height() / 8.0f, 0.0f);
+    const Vector centre(0.0f, field.height() / 8.0f, 0.0f);
     for (int i = 0; i < RING_STRIKES; ++i) {
         const float theta = static_cast<float>(i) * ICE_RING_SPREAD / 7.0f - PI / 8.0f;
-        const Vector start = Global::rayToRectEdge(grown, from, theta);
+        const Vector start = Global::rayToRectEdge(grown, centre, theta);
         const float phi = theta + PI + random.getF(HALF_PI) - QUARTER_PI;
         const Vector startPull(ICE_RING_START_PULL * std::cos(phi), ICE_RING_START_PULL * std::sin(phi), 0.0f);
         const Vector endPull(ICE_RING_END_PULL * std::cos(theta + PI), ICE_RING_END_PULL * std::sin(theta + PI), 0.0f);
@@ -155,8 +155,8 @@ void BossIceA::lightningRing() {
     }
 }
 
-void BossIceA::lightningCurtain() {
-    NetRandom& random = enemySharedRandom();
+void BossIceA::lightningCurtain(ReceivedPacket* from) {
+    NetRandom& random = enemySharedRandom(from);
     const BossField field = bossField();
     const float W = field.width();
     const float H = field.height();
@@ -172,8 +172,8 @@ void BossIceA::lightningCurtain() {
     }
 }
 
-void BossIceA::iceRocks() {
-    NetRandom& random = enemySharedRandom();
+void BossIceA::iceRocks(ReceivedPacket* from) {
+    NetRandom& random = enemySharedRandom(from);
     const BossField field = bossField();
     GroupDelay* group = iceGroup(this, ROCK_SEPARATION);
     for (int i = 0; group && i < ROCKS; ++i) {
@@ -186,8 +186,8 @@ void BossIceA::iceRocks() {
     }
 }
 
-void BossIceA::frozenChicks() {
-    NetRandom& random = enemySharedRandom();
+void BossIceA::frozenChicks(ReceivedPacket* from) {
+    NetRandom& random = enemySharedRandom(from);
     const BossField field = bossField();
     const float W = field.width();
     const float H = field.height();
@@ -198,14 +198,14 @@ void BossIceA::frozenChicks() {
         if (!chick) break;
         GroupDelayAddMemberRPC::send(group, chick);
         const float rate = ICE_CHICK_RATE + random.getF(ICE_CHICK_RATE_SPREAD);
-        const Vector from(-ICE_CHICK_SIDE * W, -H / 4.0f + random.getF(H / 2.0f), 0.0f);
+        const Vector start(-ICE_CHICK_SIDE * W, -H / 4.0f + random.getF(H / 2.0f), 0.0f);
         const Vector to(ICE_CHICK_SIDE * W, -0.45f * H + random.getF(0.9f * H), 0.0f);
         Navigator* nav = chick->navigator.get();
         if (!nav) continue;
         NavGotoBezier* path = createInOrder<NavGotoBezier>(
             new NavGotoBezier(), nullptr, [&](NavGotoBezier* c) { NavMoveConstructRPC::send(c, rate, true); },
             [&](NavGotoBezier* c) {
-                NavGotoBezierAddKnotRPC::send(c, from, pull);
+                NavGotoBezierAddKnotRPC::send(c, start, pull);
                 NavGotoBezierAddKnotRPC::send(c, to, pull);
                 NavMoveSetCurveEasingRPC::send(c, ICE_CHICK_EASING);
             });

@@ -48,21 +48,21 @@ public:
     void construct();
     // Every peer: the figure and its cubes, home, state 2 after 7 s, the
     // entry satellite at the left edge from the shared generator.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // The figure's tick; the server picks the next attack when a wander ends.
     void tick(double time, double delta) override;
     // Every peer: the wander or the attack's timer; the server's attack.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // Sender of local_attack on every peer (position as halves, z 0).
     void attack(int32_t kind, const Vector& where);
     // Every peer: one of the four attacks; any other kind does nothing.
-    void local_attack(const Vector& where, int32_t kind) override;
+    void local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) override;
     // The figure's state, then the state machine.
     void netSerializeState(Packet& packet) override;
 
 private:
-    void lightningRing();
-    void lightningCurtain();
-    void iceRocks();
-    void frozenChicks();
+    void lightningRing(ReceivedPacket* from);
+    void lightningCurtain(ReceivedPacket* from);
+    void iceRocks(ReceivedPacket* from);
+    void frozenChicks(ReceivedPacket* from);
 };

@@ -80,16 +80,16 @@ void BossIceCube::construct(int32_t part, float x, float y, float newScale) {
     BossIceCubeConstructRPC::send(this, part, x, y, newScale);
 }
 
-void BossIceCube::local_construct(float x, float y, float newScale, int32_t part) {
-    if (!acceptCondition(part >= 0 && part < PARTS, L"An ice cube's part index is not 0 to 4.")) return;
-    if (!acceptFinite({x, y, newScale}, L"An ice cube's place or size")) return;
-    Enemy::local_construct();
+void BossIceCube::local_construct(ReceivedPacket* from, float x, float y, float newScale, int32_t part) {
+    if (!acceptCondition(from, part >= 0 && part < PARTS, L"An ice cube's part index is not 0 to 4.")) return;
+    if (!acceptFinite(from, {x, y, newScale}, L"An ice cube's place or size")) return;
+    Enemy::local_construct(from);
     partIndex = part;
     localPosition[0] = x;
     localPosition[1] = y;
     setScale(newScale);
     updateVisuals();
-    NetRandom& random = enemySharedRandom();
+    NetRandom& random = enemySharedRandom(from);
     orbitPhase = random.getF(1.0f);
     orbitTimeOffset = random.getF(1.0f);
     EnemySetHitPointsRPC::send(this, HIT_POINTS, -1);
@@ -122,7 +122,7 @@ void BossIceCube::tick(double time, double delta) {
     Enemy::tick(time, delta);
 }
 
-void BossIceCube::local_onStateChange() {
+void BossIceCube::local_onStateChange(ReceivedPacket*) {
     if (state != STATE_ATTACHED) return;
     color |= 0xff000000u;
     for (BasicLink* l = collisionCircles.firstChild; l; l = l->next)

@@ -55,12 +55,12 @@ public:
     // Every peer: the enemy's set-up, the place and size, the swirl, the
     // hit points, the circle (off until it arrives), state 1. A part index
     // outside 0-4 or a non-finite value from a host is malformed.
-    virtual void local_construct(float x, float y, float newScale, int32_t part);
+    virtual void local_construct(ReceivedPacket* from, float x, float y, float newScale, int32_t part);
 
     // Swirls in, then follows its anchor; presenting peers animate its frames.
     void tick(double time, double delta) override;
     // Arrived: the circle turns on.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // Points and the drop; presenting peers: sparks and a crack.
     void local_onDeath(GameObject* killer) override;
     // The enemy's state, the state machine, the part index, the place, the

@@ -22,9 +22,8 @@ OQA_RPC_NAMED(BossIceAAttackRPC, BossIceA, attack, RPC::RUNS_EVERYWHERE, Vector,
 OQA_RPC_NAMED(BossIceAOnStateChangeRPC, BossIceA, onStateChange, RPC::RUNS_EVERYWHERE);
 // (part index 0-4, local x, local y, scale).
 OQA_RPC_CALL_NAMED(BossIceCubeConstructRPC, BossIceCube, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](BossIceCube* c, IntIn<0, BossIceCube::PARTS - 1> part, float x, float y, float s) {
-                       c->local_construct(x, y, s, part);
-                   }),
+                   ([](BossIceCube* c, ReceivedPacket* from, IntIn<0, BossIceCube::PARTS - 1> part, float x, float y,
+                       float s) { c->local_construct(from, x, y, s, part); }),
                    IntIn<0, BossIceCube::PARTS - 1>, float, float, float);
 OQA_RPC_NAMED(BossIceCubeOnDeathRPC, BossIceCube, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC_NAMED(BossIceCubeOnStateChangeRPC, BossIceCube, onStateChange, RPC::RUNS_EVERYWHERE);

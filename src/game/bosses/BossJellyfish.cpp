@@ -95,8 +95,8 @@ Matrix BossJellyfish::worldMatrix() {
 
 void BossJellyfish::construct() { BossJellyfishConstructRPC::send(this); }
 
-void BossJellyfish::local_construct() {
-    Enemy::local_construct();
+void BossJellyfish::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     pParts.set(registerInOrder(new OqaBase(), this));
     for (const JellyfishCircle& c : JELLYFISH_CIRCLES)
         CollisionCircle::create(this, Vector(c.x, c.y, 0.0f), c.radius, [&](CollisionCircle* circle) {
@@ -181,9 +181,10 @@ void BossJellyfish::netPostReplicate() {
 
 // --- Hits and death ----------------------------------------------------------------
 
-void BossJellyfish::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyGroup::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+void BossJellyfish::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                        const Vector& hitPosition) {
+    EnemyGroup::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     presentationOnly([&] {
         if (bDead) return;
         if (SoundGroup* squishes = findSoundGroupResource(L"impactSquishes"))

@@ -44,7 +44,7 @@ public:
 
     void construct();
     // Every peer: the enemy's set-up, the parts container, the two circles.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
 
     // The parts take the boss's frame, then the group's tick; clients pulse
     // the bell and pan the hum.
@@ -60,7 +60,8 @@ public:
     // state copy).
     void netPostReplicate() override;
     // Clients: a squish at the hit unless it killed.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // The enemy's death, the hum's fade, every enemy bullet gone, the server's satellite;
     // clients: debris, bubbles, a bang and a shake.
     void local_onDeath(GameObject* killer) override;

@@ -110,8 +110,8 @@ BossJellyfishA::BossJellyfishA()
 
 void BossJellyfishA::construct() { BossJellyfishAConstructRPC::send(this); }
 
-void BossJellyfishA::local_construct() {
-    BossJellyfish::local_construct();
+void BossJellyfishA::local_construct(ReceivedPacket* from) {
+    BossJellyfish::local_construct(from);
     EnemySetHitPointsRPC::send(this, HIT_POINTS, -1);
     for (int i = 0; i < TENTACLES; ++i) {
         const JellyfishTentacleMount& m = JELLYFISH_MOUNTS[i];
@@ -143,13 +143,13 @@ void BossJellyfishA::volley(int32_t mode) {
     });
 }
 
-void BossJellyfishA::local_onStateChange() {
+void BossJellyfishA::local_onStateChange(ReceivedPacket* from) {
     const BossField field = bossField();
     const float W = field.width();
     const float H = field.height();
     const float w = JELLYFISH_SCREEN_W;
     const Vector up(0.0f, JELLYFISH_PULL, 0.0f);
-    NetRandom& random = enemySharedRandom();
+    NetRandom& random = enemySharedRandom(from);
     auto revEngine = [&](float rate) {
         presentationOnly([&] { engineSound.setFrequency(rate, JELLYFISH_ENGINE_EASE); });
     };

@@ -55,8 +55,8 @@ public:
     void construct();
     // Every peer: the body's set-up, the hit points, the tentacles, the
     // entry satellite, then state 1 at once.
-    void local_construct() override;
-    void local_onStateChange() override;
+    void local_construct(ReceivedPacket* from) override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The body's state, the state machine, the four tentacles, the counter.
     void netSerializeState(Packet& packet) override;
 

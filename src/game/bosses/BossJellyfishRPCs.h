@@ -17,8 +17,8 @@
 OQA_RPC(BossJellyfishConstructRPC, BossJellyfish, local_construct, OQA_RPC_NAME_ID(BossJellyfish, construct),
         RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(BossJellyfishOnDamageTakenRPC, BossJellyfish, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](BossJellyfish* b, GameObject* attacker, Vector hitPosition, bool bDead) {
-                       b->local_onDamageTaken(attacker, bDead, hitPosition);
+                   ([](BossJellyfish* b, ReceivedPacket* from, GameObject* attacker, Vector hitPosition, bool bDead) {
+                       b->local_onDamageTaken(from, attacker, bDead, hitPosition);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(BossJellyfishOnDeathRPC, BossJellyfish, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
@@ -26,8 +26,11 @@ OQA_RPC(BossJellyfishAConstructRPC, BossJellyfishA, local_construct, OQA_RPC_NAM
         RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_NAMED(BossJellyfishAOnStateChangeRPC, BossJellyfishA, onStateChange, RPC::RUNS_EVERYWHERE);
 // (offset, base angle).
-OQA_RPC_CALL_NAMED(BossJellyfishTentacleConstructRPC, BossJellyfishTentacle, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](BossJellyfishTentacle* t, Vector offset, float angle) { t->local_construct(offset, angle); }),
+OQA_RPC_CALL_NAMED(BossJellyfishTentacleConstructRPC, BossJellyfishTentacle, construct,
+                   RPC::RUNS_EVERYWHERE | RPC::ONCE,
+                   ([](BossJellyfishTentacle* t, ReceivedPacket* from, Vector offset, float angle) {
+                       t->local_construct(from, offset, angle);
+                   }),
                    Vector, float);
 // (reach point, tip angle, tip radius, speed).
 OQA_RPC_NAMED(BossJellyfishTentacleReachRPC, BossJellyfishTentacle, reach, RPC::RUNS_EVERYWHERE, Vector, float, float,

@@ -83,18 +83,18 @@ void BossJellyfishTentacle::construct(const Vector& offset, float angle) {
     BossJellyfishTentacleConstructRPC::send(this, offset, angle);
 }
 
-void BossJellyfishTentacle::local_construct(Vector offset, float angle) {
-    if (!acceptFinite({offset.x, offset.y, angle}, L"A jellyfish tentacle's offset or angle")) return;
-    Enemy::local_construct();
+void BossJellyfishTentacle::local_construct(ReceivedPacket* from, Vector offset, float angle) {
+    if (!acceptFinite(from, {offset.x, offset.y, angle}, L"A jellyfish tentacle's offset or angle")) return;
+    Enemy::local_construct(from);
     // As the record carries them, so that the sender's own copy agrees.
     baseAngle = asHalf(angle);
-    wigglePhase = enemySharedRandom().getF(TWO_PI);
+    wigglePhase = enemySharedRandom(from).getF(TWO_PI);
     if (Navigator* nav = navigator.get()) nav->local_jumpTo(nullptr, asHalfVector2(offset), 0.0f);
 }
 
-void BossJellyfishTentacle::local_reach(Vector point, float angle, float radius, float speed) {
-    if (!acceptFinite({point.x, point.y, angle, radius, speed}, L"A jellyfish tentacle's reach")) return;
-    if (!acceptCondition(asHalf(speed) > 0.0f, L"A jellyfish tentacle's reach speed is not above 0.")) return;
+void BossJellyfishTentacle::local_reach(ReceivedPacket* from, Vector point, float angle, float radius, float speed) {
+    if (!acceptFinite(from, {point.x, point.y, angle, radius, speed}, L"A jellyfish tentacle's reach")) return;
+    if (!acceptCondition(from, asHalf(speed) > 0.0f, L"A jellyfish tentacle's reach speed is not above 0.")) return;
     const float s = asHalf(speed);
     reachPoint.speed = s;
     tipAngle.speed = s;
@@ -104,11 +104,11 @@ void BossJellyfishTentacle::local_reach(Vector point, float angle, float radius,
     tipRadius.setTarget(asHalf(radius));
 }
 
-void BossJellyfishTentacle::local_attackTentacle(Vector position, float angle, int32_t mode) {
-    if (!acceptFinite({position.x, position.y, angle}, L"A jellyfish tentacle's shot")) return;
+void BossJellyfishTentacle::local_attackTentacle(ReceivedPacket* from, Vector position, float angle, int32_t mode) {
+    if (!acceptFinite(from, {position.x, position.y, angle}, L"A jellyfish tentacle's shot")) return;
     const Vector at = asHalfVector2(position);
     float heading = asHalf(angle);
-    if (mode == 1) heading += enemySharedRandom().getF(QUARTER_PI) - EIGHTH_PI;
+    if (mode == 1) heading += enemySharedRandom(from).getF(QUARTER_PI) - EIGHTH_PI;
     createInOrder<BulletBolt5>(new BulletBolt5(), bossLayer(LAYER_ENEMY_BULLETS),
                                [&](BulletBolt5* bolt) { bolt->construct(BOLT_COLOUR, at, 0.0f, heading, BOLT_SPEED, 1.0f); });
     presentationOnly([&] {

@@ -44,13 +44,13 @@ public:
     // Every peer: the enemy's set-up, the base angle, a shared random
     // wiggle phase, the navigator at the offset. A peer's non-finite
     // number is malformed.
-    virtual void local_construct(Vector offset, float angle);
+    virtual void local_construct(ReceivedPacket* from, Vector offset, float angle);
     // Every peer: the three values ease to the targets in 1/speed seconds.
     // A peer's non-finite number or a speed of 0 or less is malformed.
-    void local_reach(Vector point, float angle, float radius, float speed);
+    void local_reach(ReceivedPacket* from, Vector point, float angle, float radius, float speed);
     // Every peer: one bolt from the position at the angle (mode 1: turned by
     // a shared random amount within pi/8 either way); clients: a flash and a zap.
-    void local_attackTentacle(Vector position, float angle, int32_t mode);
+    void local_attackTentacle(ReceivedPacket* from, Vector position, float angle, int32_t mode);
 
     // The values, the wiggle and the lattice, then the enemy's tick.
     void tick(double time, double delta) override;

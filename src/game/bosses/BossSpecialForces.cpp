@@ -51,7 +51,9 @@ BossSpecialForces::BossSpecialForces() {
 
 void BossSpecialForces::construct() { BossSpecialForcesConstructRPC::send(this); }
 
-void BossSpecialForces::local_construct() { constructFigure(FORCES_CIRCLES, FORCES_ORIENTATION); }
+void BossSpecialForces::local_construct(ReceivedPacket* from) {
+    constructFigure(from, FORCES_CIRCLES, FORCES_ORIENTATION);
+}
 
 void BossSpecialForces::tick(double time, double delta) {
     if (Navigator* nav = navigator.get()) nav->tick(time, delta);
@@ -69,9 +71,10 @@ void BossSpecialForces::tick(double time, double delta) {
     Enemy::tick(time, delta);
 }
 
-void BossSpecialForces::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+void BossSpecialForces::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                            const Vector& hitPosition) {
+    Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     flinch(hitPosition, bDead, FORCES_PLUCK_FROM, FORCES_PLUCK_TO);
 }
 

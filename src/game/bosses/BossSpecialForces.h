@@ -26,9 +26,10 @@ public:
     void construct();
     // Every peer: the enemy's set-up, the hit points, orientation 2, the
     // shared bob phase, the three circles.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
 
     void tick(double time, double delta) override;
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     void local_onDeath(GameObject* killer) override;
 };

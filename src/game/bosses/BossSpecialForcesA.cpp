@@ -46,8 +46,8 @@ BossSpecialForcesA::BossSpecialForcesA() {
 
 void BossSpecialForcesA::construct() { BossSpecialForcesAConstructRPC::send(this); }
 
-void BossSpecialForcesA::local_construct() {
-    BossSpecialForces::local_construct();
+void BossSpecialForcesA::local_construct(ReceivedPacket* from) {
+    BossSpecialForces::local_construct(from);
     gotoState(STATE_ENTRY, 0.0);
 }
 
@@ -55,8 +55,8 @@ void BossSpecialForcesA::attack(int32_t kind, const Vector& where) {
     BossSpecialForcesAAttackRPC::send(this, where, kind);
 }
 
-void BossSpecialForcesA::local_attack(const Vector& where, int32_t kind) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void BossSpecialForcesA::local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     switch (kind) {
         case ATTACK_RING:
             presentationOnly([&] {
@@ -89,10 +89,10 @@ void BossSpecialForcesA::local_attack(const Vector& where, int32_t kind) {
                 const float aim = std::atan2(ship->position.y - where.y, ship->position.x - where.x);
                 const Vector aside(KNIFE_OFFSET * std::cos(aim + HALF_PI), KNIFE_OFFSET * std::sin(aim + HALF_PI),
                                    0.0f);
-                for (const Vector& from : {where + aside, where - aside})
+                for (const Vector& start : {where + aside, where - aside})
                     createInOrder<BulletRamboKnife>(
                         new BulletRamboKnife(), bossLayer(LAYER_ENEMY_BULLETS),
-                        [&](BulletRamboKnife* k) { k->construct(from, 0.0f, aim, knifeSpeed); });
+                        [&](BulletRamboKnife* k) { k->construct(start, 0.0f, aim, knifeSpeed); });
             });
             presentationOnly([&] { playBossSound(L"knifeThrow", where, 0.0f, 0.0f); });
             break;
@@ -111,7 +111,7 @@ void BossSpecialForcesA::tick(double time, double delta) {
     });
 }
 
-void BossSpecialForcesA::local_onStateChange() {
+void BossSpecialForcesA::local_onStateChange(ReceivedPacket*) {
     switch (state) {
         case STATE_ENTRY: {
             const float h = bossField().height();

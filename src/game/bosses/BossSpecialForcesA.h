@@ -42,14 +42,14 @@ public:
 
     void construct();
     // Every peer: the body's set-up, then state 1 at once.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     void attack(int32_t kind, const Vector& where);
     // Every peer: 0 the warning ring (presentation), 1 four grenades, 2 the
     // jerk, 3 (server) two knives at a random live player; any other does nothing.
-    void local_attack(const Vector& where, int32_t kind) override;
+    void local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) override;
     // The body's tick; the server leaves states 1, 2 and 5 once the queue is empty.
     void tick(double time, double delta) override;
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The body's state, then the state machine.
     void netSerializeState(Packet& packet) override;
 };

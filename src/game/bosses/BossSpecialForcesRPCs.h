@@ -14,9 +14,8 @@
 OQA_RPC(BossSpecialForcesConstructRPC, BossSpecialForces, local_construct,
         OQA_RPC_NAME_ID(BossSpecialForces, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(BossSpecialForcesOnDamageTakenRPC, BossSpecialForces, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](BossSpecialForces* b, GameObject* attacker, Vector hitPosition, bool bDead) {
-                       b->local_onDamageTaken(attacker, bDead, hitPosition);
-                   }),
+                   ([](BossSpecialForces* b, ReceivedPacket* from, GameObject* attacker, Vector hitPosition,
+                       bool bDead) { b->local_onDamageTaken(from, attacker, bDead, hitPosition); }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(BossSpecialForcesOnDeathRPC, BossSpecialForces, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC(BossSpecialForcesAConstructRPC, BossSpecialForcesA, local_construct,

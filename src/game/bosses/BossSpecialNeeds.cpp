@@ -50,7 +50,7 @@ BossSpecialNeeds::BossSpecialNeeds() {
 
 void BossSpecialNeeds::construct() { BossSpecialNeedsConstructRPC::send(this); }
 
-void BossSpecialNeeds::local_construct() { constructFigure(NEEDS_CIRCLES, NO_ORIENTATION); }
+void BossSpecialNeeds::local_construct(ReceivedPacket* from) { constructFigure(from, NEEDS_CIRCLES, NO_ORIENTATION); }
 
 void BossSpecialNeeds::tick(double time, double delta) {
     if (Navigator* nav = navigator.get()) nav->tick(time, delta);
@@ -67,9 +67,10 @@ void BossSpecialNeeds::tick(double time, double delta) {
     Enemy::tick(time, delta);
 }
 
-void BossSpecialNeeds::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+void BossSpecialNeeds::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                           const Vector& hitPosition) {
+    Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     flinch(hitPosition, bDead, NEEDS_PLUCK_FROM, NEEDS_PLUCK_TO);
 }
 

@@ -40,8 +40,8 @@ BossSpecialNeedsA::BossSpecialNeedsA() {
 
 void BossSpecialNeedsA::construct() { BossSpecialNeedsAConstructRPC::send(this); }
 
-void BossSpecialNeedsA::local_construct() {
-    BossSpecialNeeds::local_construct();
+void BossSpecialNeedsA::local_construct(ReceivedPacket* from) {
+    BossSpecialNeeds::local_construct(from);
     const BossField field = bossField();
     if (Navigator* nav = navigator.get())
         NavigatorJumpToRPC::send(nav, Vector(0.0f, field.height(), 0.0f), 0.0f, nullptr);
@@ -54,11 +54,11 @@ void BossSpecialNeedsA::attack(int32_t kind, const Vector& where) {
     BossSpecialNeedsAAttackRPC::send(this, where, kind);
 }
 
-void BossSpecialNeedsA::local_attack(const Vector& where, int32_t kind) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void BossSpecialNeedsA::local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     switch (kind) {
         case ATTACK_DROPPING: {
-            const float direction = enemySharedRandom().getF(TWO_PI);
+            const float direction = enemySharedRandom(from).getF(TWO_PI);
             createInOrder<BulletDroppings>(
                 new BulletDroppings(), bossLayer(LAYER_ENEMY_BULLETS),
                 [&](BulletDroppings* d) { d->construct(where, 0.0f, direction, DROPPING_SPEED, DROPPING_SCALE); });
@@ -102,7 +102,7 @@ void BossSpecialNeedsA::tick(double time, double delta) {
     });
 }
 
-void BossSpecialNeedsA::local_onStateChange() {
+void BossSpecialNeedsA::local_onStateChange(ReceivedPacket*) {
     const BossField field = bossField();
     const float w = field.width() / 2.0f + SWOOP_MARGIN * bodyScale;
     const float h = field.height();

@@ -45,15 +45,15 @@ public:
     void construct();
     // Every peer: the body's set-up, one play-field height above the centre,
     // the cry and a 4 s shake, state 1 after 4 s.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     void attack(int32_t kind, const Vector& where);
     // Every peer: 0 one dropping in a shared random direction, 1 the ring
     // (presentation), 2 sixteen droppings round; any other kind does nothing.
-    void local_attack(const Vector& where, int32_t kind) override;
+    void local_attack(ReceivedPacket* from, const Vector& where, int32_t kind) override;
     // The body's tick; the server drops droppings in states 1 and 5, leaves
     // states 1 and 2 once the queue is empty and keeps state 5 wandering.
     void tick(double time, double delta) override;
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The body's state, the state machine, the reserved counter.
     void netSerializeState(Packet& packet) override;
 };

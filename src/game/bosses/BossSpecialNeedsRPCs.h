@@ -14,9 +14,8 @@
 OQA_RPC(BossSpecialNeedsConstructRPC, BossSpecialNeeds, local_construct, OQA_RPC_NAME_ID(BossSpecialNeeds, construct),
         RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(BossSpecialNeedsOnDamageTakenRPC, BossSpecialNeeds, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](BossSpecialNeeds* b, GameObject* attacker, Vector hitPosition, bool bDead) {
-                       b->local_onDamageTaken(attacker, bDead, hitPosition);
-                   }),
+                   ([](BossSpecialNeeds* b, ReceivedPacket* from, GameObject* attacker, Vector hitPosition,
+                       bool bDead) { b->local_onDamageTaken(from, attacker, bDead, hitPosition); }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(BossSpecialNeedsOnDeathRPC, BossSpecialNeeds, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC(BossSpecialNeedsAConstructRPC, BossSpecialNeedsA, local_construct,

@@ -28,12 +28,12 @@ void FigureBoss::netSerializeState(Packet& packet) {
     figurePhase() = phase;
 }
 
-void FigureBoss::constructFigure(std::span<const Circle> circles, int32_t orientation) {
-    Enemy::local_construct();
+void FigureBoss::constructFigure(ReceivedPacket* from, std::span<const Circle> circles, int32_t orientation) {
+    Enemy::local_construct(from);
     EnemySetHitPointsRPC::send(this, startHitPoints, -1);
     if (orientation != NO_ORIENTATION)
         if (Navigator* nav = navigator.get()) nav->local_setOrientation(orientation);
-    figurePhase() = enemySharedRandom().getF(1.0f);
+    figurePhase() = enemySharedRandom(from).getF(1.0f);
     for (const Circle& c : circles) CollisionCircle::create(this, Vector(c.x, c.y, 0.0f), c.radius);
 }
 

@@ -40,7 +40,7 @@ protected:
 
     // Every peer: the enemy's set-up, the hit points, the navigator's
     // orientation (unless NO_ORIENTATION), the shared start phase, the circles.
-    void constructFigure(std::span<const Circle> circles, int32_t orientation);
+    void constructFigure(ReceivedPacket* from, std::span<const Circle> circles, int32_t orientation);
     // What every figure boss drops: one of the first kind, then foods.
     void carryFightDrops(DropKind first);
 };

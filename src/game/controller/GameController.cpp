@@ -14,10 +14,10 @@
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/MathConstants.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/GameType.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "fx/ContextBlender.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/level/EditorLevel.h"
@@ -92,9 +92,9 @@ Wave* GameController::getCurrentWave() const { return currentWave.get(); }
 
 void GameController::setCurrentWave(Wave* wave) { currentWave.set(wave); }
 
-Wave* GameController::renewCurrentWave() {
+Wave* GameController::renewCurrentWave(ReceivedPacket* from) {
     deleteOwned(currentWave, OWNED_OUTSIDE_TREE);
-    Wave* wave = createWaveObject();
+    Wave* wave = createWaveObject(from);
     currentWave.set(wave);
     return wave;
 }
@@ -529,15 +529,15 @@ void GameController::local_addEnemyDeferred(GameObject* object) {
 
 // --- Game flow ---------------------------------------------------------------------
 
-bool GameController::isWaveInCampaign() const {
+bool GameController::isWaveInCampaign(ReceivedPacket* from) const {
     // The table has 120 cells; a negative index is outside too.
     if (CampaignTable::cellAt(waveIndex)) return true;
-    if (RemoteCallRole::refuseFromPeer(L"Unknown wave.")) return false;
+    if (ReceivedPacket::refuse(from, L"Unknown wave.")) return false;
     OQA_FATAL(L"Unknown wave.");
 }
 
-Wave* GameController::createWaveObject() {
-    if (!isWaveInCampaign()) return nullptr;
+Wave* GameController::createWaveObject(ReceivedPacket* from) {
+    if (!isWaveInCampaign(from)) return nullptr;
     const CampaignTable::Cell* cell = CampaignTable::cellAt(waveIndex);
     // The cell's class, constructed with no arguments.
     RuntimeClass* cls = CampaignTable::classOf(*cell);
@@ -550,7 +550,7 @@ Wave* GameController::createWaveObject() {
 
 PlayerInfo* GameController::soloPlayerInfo() { return GameFlow::soloPlayerInfo(); }
 
-void GameController::local_onStateChange() { flow.enterState(); }
+void GameController::local_onStateChange(ReceivedPacket* from) { flow.enterState(from); }
 
 // --- Tick and end of game ----------------------------------------------------------
 

@@ -74,7 +74,7 @@ public:
     void setCurrentWave(Wave* wave);
     // The current wave deleted, and a new one of the campaign table's class
     // for waveIndex made the current wave (NULL as createWaveObject gives).
-    Wave* renewCurrentWave();
+    Wave* renewCurrentWave(ReceivedPacket* from);
     void restartTimeWithoutBlockers() { timeWithoutBlockers = 0; }
     // The enemies that join the enemy layer at the next tick.
     OqaBase* getDeferredEnemies() const { return deferredEnemies.get(); }
@@ -120,16 +120,16 @@ public:
     // Handlers of the records in GameControllerRPCs.h.
     virtual void local_construct();
     // The entry actions of the new state (GameFlow).
-    virtual void local_onStateChange();
+    virtual void local_onStateChange(ReceivedPacket* from);
     // --- Game flow ---
     // A new wave of the campaign table's class for waveIndex, registered,
     // its variant set and its post-replication calls run. Outside 0-119:
     // fatal "Unknown wave." on the server; a host's index ends a client's
     // game as malformed (NULL).
-    Wave* createWaveObject();
+    Wave* createWaveObject(ReceivedPacket* from);
     // waveIndex names a cell of the campaign table; otherwise fatal "Unknown
     // wave.", or false with a host's index refused as malformed.
-    bool isWaveInCampaign() const;
+    bool isWaveInCampaign(ReceivedPacket* from) const;
 
     // --- Tick and end of game ---
     // Once per game (GC_GAMEOVER, or GC_SAVEPROGRESS after the last wave): statistics

@@ -95,7 +95,7 @@ std::vector<PlayerInfo*> GameFlow::livePlayers() {
     return players;
 }
 
-void GameFlow::enterState() {
+void GameFlow::enterState(ReceivedPacket* from) {
     switch (controller.state) {
         case GC_START:
             startFromDisk();
@@ -104,7 +104,7 @@ void GameFlow::enterState() {
         case GC_PLANETSTART: enterPlanetStart(); break;
         case GC_FIRSTPLANETTIPS: enterFirstPlanetTips(); break;
         case GC_CHAPTERBANNER: enterChapterBanner(); break;
-        case GC_WAVESETUP: enterWaveSetup(); break;
+        case GC_WAVESETUP: enterWaveSetup(from); break;
         case GC_WAVECREATE: enterWaveCreation(); break;
         case GC_WAVEEND: enterWaveEnd(); break;
         case GC_SAVEPROGRESS: enterSaveProgress(); break;
@@ -224,14 +224,14 @@ void GameFlow::enterChapterBanner() {
     controller.gotoState(GC_WAVESETUP, 4.0);
 }
 
-void GameFlow::enterWaveSetup() {
+void GameFlow::enterWaveSetup(ReceivedPacket* from) {
     // A host's wave outside the campaign ends this client's game.
-    if (!controller.isWaveInCampaign()) return;
+    if (!controller.isWaveInCampaign(from)) return;
     // The planet's scenery, and a new crash recording on clients.
     controller.setSceneryPlanet();
     clientOnly([&] { askTrafficRecordingRestart(); });
     // The new wave and its intro.
-    Wave* wave = controller.renewCurrentWave();
+    Wave* wave = controller.renewCurrentWave(from);
     if (!wave) return;
     WaveShowIntroRPC::send(wave);
     // The wave's view, speed and music.

@@ -9,6 +9,7 @@
 
 class GameController;
 class PlayerInfo;
+class ReceivedPacket;
 
 class GameFlow {
 public:
@@ -17,7 +18,7 @@ public:
     GameFlow& operator=(const GameFlow&) = delete;
 
     // The entry actions of the controller's current state.
-    void enterState();
+    void enterState(ReceivedPacket* from);
     // Once per game (GC_GAMEOVER, or GC_SAVEPROGRESS after the last wave):
     // statistics into the profile and a high-score entry; a local game's
     // server only after the console line.
@@ -50,7 +51,7 @@ private:
     void enterPlanetStart();
     void enterFirstPlanetTips();
     void enterChapterBanner();
-    void enterWaveSetup();
+    void enterWaveSetup(ReceivedPacket* from);
     void enterWaveCreation();
     void enterWaveEnd();
     void enterSaveProgress();

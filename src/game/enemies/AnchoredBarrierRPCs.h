@@ -11,8 +11,8 @@
 OQA_RPC_NAMED(AnchoredBarrierConstructRPC, AnchoredBarrier, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, Enemy*, float, float,
               float, float);
 OQA_RPC_CALL_NAMED(AnchoredBarrierOnDamageTakenRPC, AnchoredBarrier, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](AnchoredBarrier* e, GameObject* attacker, Vector at, bool bDead) {
-                       e->local_onDamageTaken(attacker, bDead, at);
+                   ([](AnchoredBarrier* e, ReceivedPacket* from, GameObject* attacker, Vector at, bool bDead) {
+                       e->local_onDamageTaken(from, attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(AnchoredBarrierOnDeathRPC, AnchoredBarrier, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

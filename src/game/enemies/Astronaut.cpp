@@ -116,11 +116,11 @@ Astronaut::Astronaut() {
 
 void Astronaut::construct() { AstronautConstructRPC::send(this); }
 
-void Astronaut::local_construct() {
-    Enemy::local_construct();
+void Astronaut::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     maxHitPoints = scaleByPlanet(ASTRONAUT_HIT_POINTS, ASTRONAUT_HIT_POINTS_PER_PLANET);
     EnemySetHitPointsRPC::send(this, maxHitPoints, -1);
-    breathPhase = enemySharedRandom().getF(1.0f);
+    breathPhase = enemySharedRandom(from).getF(1.0f);
     CollisionCircle::create(this, Vector(0.0f, -10.0f, 0.0f), 25.0f);
     CollisionCircle::create(this, Vector(0.0f, 28.0f, 0.0f), 16.0f);
 }
@@ -228,9 +228,9 @@ void Astronaut::onDamageStageChanged() {
 
 // --- Hits, death and bolts --------------------------------------------------------------
 
-void Astronaut::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+void Astronaut::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    EnemyDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     if (!bDead) {
         // A jump away from the hit, easing back within a quarter second.
         const float k = enemyKnockBack(attacker, KNOCK_BACK);
@@ -266,10 +266,10 @@ void Astronaut::local_onDeath(GameObject* killer) {
     });
 }
 
-void Astronaut::local_attack(const Vector& where, int32_t) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void Astronaut::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     // Drawn on every peer alike, whatever else happens.
-    const float angle = enemySharedRandom().getF(TWO_PI);
+    const float angle = enemySharedRandom(from).getF(TWO_PI);
     PlayField* field = playField();
     if (!field) return;
     createInOrder(new BulletBolt3(), field->getLayer(LAYER_ENEMY_BULLETS), [&](BulletBolt3* bolt) {

@@ -40,7 +40,7 @@ public:
     // Sends the set-up to every peer and runs it here.
     void construct();
     // Hit points, the shared breath phase, two circles.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
 
     // Breathes and bobs on its path with the push; clients pose the limbs.
     void tick(double time, double delta) override;
@@ -54,11 +54,12 @@ public:
     // Clients: the new stage's debris and sound only.
     void onDamageStageChanged() override;
     // A push away from the hit and a pluck unless it killed; the shake.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points and drops; clients: debris, feathers, a bang, a camera shake.
     void local_onDeath(GameObject* killer) override;
     // One green bolt in a shared random direction.
-    void local_attack(const Vector& position, int32_t attackType) override;
+    void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 
     // The limbs' sweep for a breath phase and a shake at a time.
     static float limbAngle(float phase, float shakeAmount, double time);

@@ -12,8 +12,8 @@
 OQA_RPC(AstronautConstructRPC, Astronaut, local_construct, OQA_RPC_NAME_ID(Astronaut, construct),
         RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(AstronautOnDamageTakenRPC, Astronaut, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](Astronaut* e, GameObject* attacker, Vector at, bool bDead) {
-                       e->local_onDamageTaken(attacker, bDead, at);
+                   ([](Astronaut* e, ReceivedPacket* from, GameObject* attacker, Vector at, bool bDead) {
+                       e->local_onDamageTaken(from, attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(AstronautOnDeathRPC, Astronaut, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

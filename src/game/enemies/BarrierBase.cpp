@@ -24,7 +24,7 @@ void BarrierBase::local_construct(ReceivedPacket* from, Enemy* newAnchor, float 
                                   float newBendAngle, float newAngleOffset) {
     if (!barrier::acceptConstruct(from, this, newAnchor, hitPointFactor, newScale, newBendAngle, newAngleOffset))
         return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     anchor.set(newAnchor);
     bAnchored = anchor.get() != nullptr;
     setScale(newScale);
@@ -67,8 +67,9 @@ void BarrierBase::netSerializeState(Packet& packet) {
     if (!packet.bWriting) anchor.set(anchorRead);
 }
 
-void BarrierBase::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
+void BarrierBase::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                      const Vector& hitPosition) {
+    EnemyDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
     barrier::playHitSound(hitPosition, impactPitchOffset);
 }
 

@@ -32,7 +32,8 @@ public:
     void updateLook() override;
     // The damage stages' state, then anchor, anchored bit, bend and offset.
     void netSerializeState(Packet& packet) override;
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     void local_onDeath(GameObject* killer) override;
     void local_vanish() override;
 

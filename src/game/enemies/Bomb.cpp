@@ -52,9 +52,9 @@ float Bomb::tiltFor(float r) { return r * HALF_PI - QUARTER_PI; }
 
 void Bomb::construct(float newBlastRadius) { BombConstructRPC::send(this, newBlastRadius); }
 
-void Bomb::local_construct(float newBlastRadius) {
-    if (!acceptFinite({newBlastRadius}, L"A bomb's blast radius")) return;
-    Enemy::local_construct();
+void Bomb::local_construct(ReceivedPacket* from, float newBlastRadius) {
+    if (!acceptFinite(from, {newBlastRadius}, L"A bomb's blast radius")) return;
+    Enemy::local_construct(from);
     blastRadius = newBlastRadius;
     EnemySetHitPointsRPC::send(this, BOMB_HIT_POINTS, -1);
     // The program-wide generator: every peer shows its own tilt.

@@ -27,7 +27,7 @@ public:
     void construct(float newBlastRadius);
     // The base's set-up, 10 hit points, a tilt of this peer's own and the circle.
     // A peer's non-finite radius is malformed.
-    virtual void local_construct(float newBlastRadius);
+    virtual void local_construct(ReceivedPacket* from, float newBlastRadius);
     // On the path keeping the tilt; clients: a glint from the fuse each interval.
     void tick(double time, double delta) override;
     // The base's death; the server's shock wave for the killer's player; the

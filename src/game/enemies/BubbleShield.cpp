@@ -79,7 +79,7 @@ void BubbleShield::local_construct(ReceivedPacket* from, Enemy* bound, Enemy* pa
     if (!acceptOther(from, this, bound, partner)) return;
     if (!acceptFinite(from, {radius}, L"A bubble's radius")) return;
     if (!acceptTimes(from, delay, newShownTime, newPoppedTime)) return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     // The enemies it sits on and bursts with.
     boundObject.set(bound);
     partnerObject.set(partner);
@@ -130,8 +130,8 @@ void BubbleShield::tick(double time, double delta) {
     Enemy::tick(time, delta);
 }
 
-void BubbleShield::local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) {
-    Enemy::local_onZeroDamageTaken(attacker, hitPosition);
+void BubbleShield::local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) {
+    Enemy::local_onZeroDamageTaken(from, attacker, hitPosition);
     // Restarts at full strength; a second hit does not add.
     wobble.setValue(1.0f);
     wobble.setTarget(0.0f);
@@ -140,7 +140,7 @@ void BubbleShield::local_onZeroDamageTaken(GameObject* attacker, const Vector& h
     });
 }
 
-void BubbleShield::local_onStateChange() {
+void BubbleShield::local_onStateChange(ReceivedPacket*) {
     const bool bUp = state == STATE_UP;
     bHidden = !bUp;
     if (CollisionCircle* circle = firstCircle()) CircleSetEnabledRPC::send(circle, bUp);

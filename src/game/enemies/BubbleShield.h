@@ -44,9 +44,9 @@ public:
     // when its enemies are gone, else copies the bound enemy's intangibility.
     void tick(double time, double delta) override;
     // The wobble restarts at full strength; clients: "bubbleGlop".
-    void local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) override;
+    void local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) override;
     // Hidden and without circle while popped; schedules the other state.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // Clients: "bubblePop" unless it was popped.
     void local_onDeath(GameObject* killer) override;
     // The circles, then the hidden flag of the state.

@@ -68,9 +68,9 @@ void CavePlant::local_construct(ReceivedPacket* from, int32_t uid) {
         OQA_FATAL(L"Cannot find editor UID %d", uid);
         return;
     }
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     editorObject.set(editor);
-    leafCount = enemySharedRandom().getI(9) + MIN_LEAVES;
+    leafCount = enemySharedRandom(from).getI(9) + MIN_LEAVES;
     maxHitPoints = HIT_POINTS;
     EnemySetHitPointsRPC::send(this, HIT_POINTS, -1);
     CollisionCircle::create(this, Vector(10.0f, 0.0f, 0.0f), 45.0f);
@@ -123,9 +123,9 @@ void CavePlant::render() {
     Enemy::render();
 }
 
-void CavePlant::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+void CavePlant::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    EnemyDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     presentationOnly([&] {
         const float pitch = stagePitch(damageStage, classprop_numDamageStages);
         if (Sound* sound = findSoundResource(L"plantDamage")) playSoundAt(sound, hitPosition, pitch, pitch);

@@ -50,7 +50,8 @@ public:
     // The leaves under the bulb.
     void render() override;
     // The stage's; clients: "plantDamage", its pitch rising with the stage.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points; the server's fruits; clients: puff, ring, sound and shake.
     void local_onDeath(GameObject* killer) override;
     // The next size: (0.5 + stage / 19) x the plant's scaling.

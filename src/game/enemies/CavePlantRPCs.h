@@ -14,8 +14,8 @@
 OQA_RPC_CALL_NAMED(CavePlantConstructRPC, CavePlant, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](CavePlant* p, ReceivedPacket* from, int32_t uid) { p->local_construct(from, uid); }), int32_t);
 OQA_RPC_CALL_NAMED(CavePlantOnDamageTakenRPC, CavePlant, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](CavePlant* p, GameObject* attacker, Vector at, bool bDead) {
-                       p->local_onDamageTaken(attacker, bDead, at);
+                   ([](CavePlant* p, ReceivedPacket* from, GameObject* attacker, Vector at, bool bDead) {
+                       p->local_onDamageTaken(from, attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(CavePlantOnDeathRPC, CavePlant, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

@@ -109,13 +109,14 @@ void Chaingun::construct(int32_t newBurstCount, double initialDelay, double newA
                                asHalf(static_cast<float>(newInterBurstDelay)), newBurstCount, asHalf(initialHeading));
 }
 
-void Chaingun::local_construct(int32_t newBurstCount, double initialDelay, double newAcquireTargetDelay,
-                               double newInterBurstDelay, float initialHeading) {
-    if (!acceptFinite({static_cast<float>(initialDelay), static_cast<float>(newAcquireTargetDelay),
+void Chaingun::local_construct(ReceivedPacket* from, int32_t newBurstCount, double initialDelay,
+                               double newAcquireTargetDelay, double newInterBurstDelay, float initialHeading) {
+    if (!acceptFinite(from,
+                      {static_cast<float>(initialDelay), static_cast<float>(newAcquireTargetDelay),
                        static_cast<float>(newInterBurstDelay), initialHeading},
                       L"A chaingun's delay or heading"))
         return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     acquireTargetDelay = std::max(newAcquireTargetDelay, MIN_ACQUIRE_DELAY);
     interBurstDelay = newInterBurstDelay;
     shotsPerBurst = newBurstCount;
@@ -137,8 +138,8 @@ void Chaingun::attackAtHeading(const Vector& muzzle, float newHeading) {
     ChaingunAttackAtHeadingRPC::send(this, asHalfVector2(muzzle), asHalf(newHeading));
 }
 
-void Chaingun::local_attackAtHeading(Vector muzzle, float newHeading) {
-    if (!acceptFinite({muzzle.x, muzzle.y, newHeading}, L"A chaingun's muzzle or heading")) return;
+void Chaingun::local_attackAtHeading(ReceivedPacket* from, Vector muzzle, float newHeading) {
+    if (!acceptFinite(from, {muzzle.x, muzzle.y, newHeading}, L"A chaingun's muzzle or heading")) return;
     PlayField* field = playField();
     createInOrder<Egg5>(new Egg5(), field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr, [&](Egg5* egg) {
         egg->construct(false, Vector(muzzle.x, muzzle.y, 0.0f), 0.0f, newHeading, EGG_SPEED, 1.0f);
@@ -148,7 +149,7 @@ void Chaingun::local_attackAtHeading(Vector muzzle, float newHeading) {
     });
 }
 
-void Chaingun::local_onStateChange() {
+void Chaingun::local_onStateChange(ReceivedPacket*) {
     switch (state) {
         case STATE_ACQUIRE: {
             // Every peer draws the same player; the turn restarts from where the turret points.
@@ -255,8 +256,8 @@ void Chaingun::render() {
 
 // --- Hits and death -------------------------------------------------------------
 
-void Chaingun::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
+void Chaingun::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
     presentationOnly([&] {
         if (SoundGroup* irons = findSoundGroupResource(L"impactIrons"))
             playSoundAt(irons->pick(), hitPosition, -0.4f, 0.0f);

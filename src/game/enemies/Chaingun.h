@@ -60,12 +60,12 @@ public:
                    double newInterBurstDelay, float initialHeading);
     // Hit points of the planet, one circle, the heading and the first state
     // after initialDelay. A peer's non-finite number is malformed.
-    virtual void local_construct(int32_t newBurstCount, double initialDelay, double newAcquireTargetDelay,
-                                 double newInterBurstDelay, float initialHeading);
+    virtual void local_construct(ReceivedPacket* from, int32_t newBurstCount, double initialDelay,
+                                 double newAcquireTargetDelay, double newInterBurstDelay, float initialHeading);
     // Server: one egg from the muzzle along the heading, sent to every peer.
     void attackAtHeading(const Vector& muzzle, float newHeading);
     // Every peer: the egg; clients: "tubePop". A peer's non-finite number is malformed.
-    void local_attackAtHeading(Vector muzzle, float newHeading);
+    void local_attackAtHeading(ReceivedPacket* from, Vector muzzle, float newHeading);
 
     // Aims, turns the whole turret; clients: overlay, animation, recoil, flash.
     void tick(double time, double delta) override;
@@ -73,9 +73,10 @@ public:
     void updateLook() override;
     // The base, the overlay, the turret, and the flash while it shows.
     void render() override;
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // Clients: a clang from "impactIrons" at the hit.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Clients: flaming debris, sparks with the detail setting, the bang and a shake.
     void local_onDeath(GameObject* killer) override;
     // The turret's speed: one turn in acquireTargetDelay.

@@ -13,16 +13,16 @@
 
 // The wire carries (initial delay, acquire delay, inter-burst delay, burst count, heading).
 OQA_RPC_CALL_NAMED(ChaingunConstructRPC, Chaingun, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](Chaingun* c, double initialDelay, double acquireDelay, double interBurstDelay,
-                       int32_t burstCount, float heading) {
-                       c->local_construct(burstCount, initialDelay, acquireDelay, interBurstDelay, heading);
+                   ([](Chaingun* c, ReceivedPacket* from, double initialDelay, double acquireDelay,
+                       double interBurstDelay, int32_t burstCount, float heading) {
+                       c->local_construct(from, burstCount, initialDelay, acquireDelay, interBurstDelay, heading);
                    }),
                    double, double, double, int32_t, float);
 OQA_RPC_NAMED(ChaingunAttackAtHeadingRPC, Chaingun, attackAtHeading, RPC::RUNS_EVERYWHERE, Vector, float);
 // The wire carries (attacker, hit position, dead flag), as Enemy's does.
 OQA_RPC_CALL_NAMED(ChaingunOnDamageTakenRPC, Chaingun, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](Chaingun* c, GameObject* attacker, Vector at, bool bDead) {
-                       c->local_onDamageTaken(attacker, bDead, at);
+                   ([](Chaingun* c, ReceivedPacket* from, GameObject* attacker, Vector at, bool bDead) {
+                       c->local_onDamageTaken(from, attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(ChaingunOnDeathRPC, Chaingun, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

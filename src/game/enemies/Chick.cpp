@@ -47,8 +47,8 @@ Chick::Chick() {
 
 // --- Set-up ------------------------------------------------------------------------
 
-void Chick::local_construct() {
-    Enemy::local_construct();
+void Chick::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     EnemySetHitPointsRPC::send(this, scaleByPlanet(50, 50), -1);
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), 14.0f);
 }
@@ -146,10 +146,10 @@ void Chick::render() {
 
 // --- Hits, death and droppings ---------------------------------------------------------
 
-void Chick::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
+void Chick::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
     if (bDead) return;
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     // A jump away from the hit, easing back within a quarter second.
     const float k = enemyKnockBack(attacker, 10.0f);
     const Vector away = normalizeVector(position - hitPosition);
@@ -175,10 +175,12 @@ void Chick::local_onDeath(GameObject* killer) {
     });
 }
 
-float Chick::drawDroppingsSpeed() { return enemySharedRandom().getF(10.0f) + 75.0f + 125.0f * enemyCampaignProgress(); }
+float Chick::drawDroppingsSpeed(ReceivedPacket* from) {
+    return enemySharedRandom(from).getF(10.0f) + 75.0f + 125.0f * enemyCampaignProgress();
+}
 
-void Chick::local_attack(const Vector& where, int32_t) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void Chick::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     PlayField* field = playField();
     const float angle = enemyDownAngle();
     // The object first, then the shared speed draw, as every peer does it.
@@ -187,7 +189,7 @@ void Chick::local_attack(const Vector& where, int32_t) {
     createInOrder<BulletDroppings>(
         droppings, field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr,
         [&](BulletDroppings* d) {
-            speed = drawDroppingsSpeed();
+            speed = drawDroppingsSpeed(from);
             d->construct(where, where.z, angle, speed, 1.0f);
         });
     if (Sound* plop = findSoundResource(L"droppingsSound")) playSoundAt(plop, where, 0.0f, 0.25f);

@@ -39,7 +39,7 @@ public:
     ~Chick() override = default;
 
     // Hit points and the circle.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // Points and the drops of the campaign's progress.
     void netPostReplicate() override;
     // Animate and place on the path with the push; on clients the eyes.
@@ -52,16 +52,17 @@ public:
     void updateLook() override;
 
     // Pushed away from the hit (not when it was lethal); no sound.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points and drops, then smoke, a rare feather and a cry on clients.
     void local_onDeath(GameObject* killer) override;
     // One droppings straight down the screen.
-    void local_attack(const Vector& position, int32_t attackType) override;
+    void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 
     // The body frame of a phase among count frames: there and back once a cycle.
     static int frameForPhase(float phase, int count);
     // A droppings' speed from the shared generator: 75 + 125 p + [0, 10).
-    static float drawDroppingsSpeed();
+    static float drawDroppingsSpeed(ReceivedPacket* from);
 
 private:
     // The body frame of the phase, squashed, at the place and turn given

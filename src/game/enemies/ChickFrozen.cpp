@@ -38,10 +38,10 @@ ChickFrozen::ChickFrozen() {
     updateVisuals();
 }
 
-void ChickFrozen::local_construct() {
-    Enemy::local_construct();
+void ChickFrozen::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     EnemySetHitPointsRPC::send(this, 1000, -1);
-    rotation.z = enemySharedRandom().getF(TWO_PI);
+    rotation.z = enemySharedRandom(from).getF(TWO_PI);
     updateVisuals();
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), 20.0f);
 }

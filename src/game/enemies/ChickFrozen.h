@@ -16,7 +16,7 @@ public:
     ~ChickFrozen() override = default;
 
     // 1000 hit points on every planet, a shared random turn, the circle.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // On the path; on clients the turn.
     void tick(double time, double delta) override;
     // Points and drops, then sparks and the sound of glass on clients.

@@ -14,8 +14,8 @@
 
 OQA_RPC(ChickConstructRPC, Chick, local_construct, OQA_RPC_NAME_ID(Chick, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(ChickOnDamageTakenRPC, Chick, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](Chick* c, GameObject* attacker, Vector at, bool bDead) {
-                       c->local_onDamageTaken(attacker, bDead, at);
+                   ([](Chick* c, ReceivedPacket* from, GameObject* attacker, Vector at, bool bDead) {
+                       c->local_onDamageTaken(from, attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(ChickOnDeathRPC, Chick, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

@@ -55,18 +55,19 @@ void Corn::construct(const Vector& where, float speed, float newHeading, float n
     CornConstructRPC::send(this, where, speed, newHeading, newScale, newHeatRate);
 }
 
-void Corn::local_construct(Vector where, float speed, float newHeading, float newScale, float newHeatRate) {
-    if (!acceptFinite(where, L"A corn position") ||
-        !acceptFinite({speed, newHeading, newScale, newHeatRate}, L"A corn speed, heading, scale or heat rate"))
+void Corn::local_construct(ReceivedPacket* from, Vector where, float speed, float newHeading, float newScale,
+                           float newHeatRate) {
+    if (!acceptFinite(from, where, L"A corn position") ||
+        !acceptFinite(from, {speed, newHeading, newScale, newHeatRate}, L"A corn speed, heading, scale or heat rate"))
         return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     EnemySetHitPointsRPC::send(this, CORN_HIT_POINTS, -1);
     heading = newHeading;
     headingDir = Vector(std::cos(newHeading), std::sin(newHeading), 0.0f);
     velocity = Vector(speed * headingDir.x, speed * headingDir.y, 0.0f);
     cornPosition = where;
     // Both draws in this order on every peer.
-    NetRandom& random = enemySharedRandom();
+    NetRandom& random = enemySharedRandom(from);
     rotation.z = random.getF(TWO_PI);
     scale = Vector(newScale, newScale, 1.0f);
     updateVisuals();
@@ -98,9 +99,9 @@ Vector Corn::floorBottomSpeed(const Vector& v, float y, float bottom, float heig
     return out;
 }
 
-void Corn::local_setMotion(Vector where, Vector newVelocity, float newRotation, float newSpin) {
-    if (!acceptFinite(where, L"A corn position") || !acceptFinite(newVelocity, L"A corn velocity") ||
-        !acceptFinite({newRotation, newSpin}, L"A corn rotation or spin"))
+void Corn::local_setMotion(ReceivedPacket* from, Vector where, Vector newVelocity, float newRotation, float newSpin) {
+    if (!acceptFinite(from, where, L"A corn position") || !acceptFinite(from, newVelocity, L"A corn velocity") ||
+        !acceptFinite(from, {newRotation, newSpin}, L"A corn rotation or spin"))
         return;
     cornPosition = where;
     rotation.z = newRotation;
@@ -182,9 +183,9 @@ void Corn::local_overheat() {
 
 // --- Hits and death ------------------------------------------------------------------
 
-void Corn::local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) {
-    Enemy::local_onZeroDamageTaken(attacker, hitPosition);
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+void Corn::local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) {
+    Enemy::local_onZeroDamageTaken(from, attacker, hitPosition);
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     if (attacker && attacker->playerOwner) lastHitter.set(attacker->playerOwner.get());
     serverOnly([&] {
         const Vector toHit = hitPosition - cornPosition;

@@ -44,9 +44,10 @@ public:
     // Sends the set-up to every peer and runs it here.
     void construct(const Vector& where, float speed, float newHeading, float newScale, float newHeatRate);
     // Hit points, heading and speed, a random turn and spin, four circles.
-    virtual void local_construct(Vector where, float speed, float newHeading, float newScale, float newHeatRate);
+    virtual void local_construct(ReceivedPacket* from, Vector where, float speed, float newHeading, float newScale,
+                                 float newHeatRate);
     // Clients: the server's motion after a bounce or a push.
-    void local_setMotion(Vector where, Vector newVelocity, float newRotation, float newSpin);
+    void local_setMotion(ReceivedPacket* from, Vector where, Vector newVelocity, float newRotation, float newSpin);
     // Every peer: the heat's damage through the first circle.
     void local_overheat();
 
@@ -55,7 +56,7 @@ public:
     // Enemy's state, last hitter, position, velocity, spin, heat rate, heat.
     void netSerializeState(Packet& packet) override;
     // Names the shooter's player; the server pushes and spins; clients thump.
-    void local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) override;
+    void local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) override;
     // Points, 32 popcorn pieces; clients flash, ring and pop. Once: a
     // host's repeated call pops nothing more.
     void local_onDeath(GameObject* killer) override;

@@ -39,11 +39,11 @@ void CornFirework::construct(float newScale, const Vector& target, float newExpl
     CornFireworkConstructRPC::send(this, newScale, target, newExplosionSize);
 }
 
-void CornFirework::local_construct(float newScale, Vector target, float newExplosionSize) {
-    if (!acceptFinite({newScale, newExplosionSize}, L"A firework's scale or explosion size") ||
-        !acceptFinite(target, L"A firework's target position"))
+void CornFirework::local_construct(ReceivedPacket* from, float newScale, Vector target, float newExplosionSize) {
+    if (!acceptFinite(from, {newScale, newExplosionSize}, L"A firework's scale or explosion size") ||
+        !acceptFinite(from, target, L"A firework's target position"))
         return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     scale = Vector(newScale, newScale, 1.0f);
     updateVisuals();
     targetPosition = target;

@@ -32,7 +32,7 @@ public:
     // Sends the set-up to every peer and runs it here.
     void construct(float newScale, const Vector& target, float newExplosionSize);
     // Scale, aim point, burst size, 3000 hit points, four circles.
-    virtual void local_construct(float newScale, Vector target, float newExplosionSize);
+    virtual void local_construct(ReceivedPacket* from, float newScale, Vector target, float newExplosionSize);
     // A new, unregistered piece of the burst.
     virtual CollectiblePopcorn* createPopcornPiece();
     // Every peer: 32 pieces; the server removes it; clients flash, ring and
@@ -45,7 +45,7 @@ public:
     // Enemy's state, the state machine, the burst size, the aim point.
     void netSerializeState(Packet& packet) override;
     // Arming changes nothing to see.
-    void local_onStateChange() override {}
+    void local_onStateChange(ReceivedPacket*) override {}
     // Points to the killer's player, then the burst.
     void local_onDeath(GameObject* killer) override;
 

@@ -16,14 +16,16 @@ float CrabSegment5::wrapJointAngle(float a) {
     return a + PI < 0.0f ? b + TWO_PI : b;
 }
 
-void CrabSegment5::local_construct(bool bNewMirrored, Vector where, float newScale, float newChainScale) {
-    constructLink(bNewMirrored, where, newScale, newChainScale);
+void CrabSegment5::local_construct(ReceivedPacket* from, bool bNewMirrored, Vector where, float newScale,
+                                   float newChainScale) {
+    constructLink(from, bNewMirrored, where, newScale, newChainScale);
 }
 
-bool CrabSegment5::constructLink(bool bNewMirrored, const Vector& where, float newScale, float newChainScale) {
-    if (!acceptFinite({where.x, where.y, where.z, newScale, newChainScale}, L"A crab segment's place or scale"))
+bool CrabSegment5::constructLink(ReceivedPacket* from, bool bNewMirrored, const Vector& where, float newScale,
+                                 float newChainScale) {
+    if (!acceptFinite(from, {where.x, where.y, where.z, newScale, newChainScale}, L"A crab segment's place or scale"))
         return false;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     // As the record carries them, so that the sender's own copy agrees.
     position = asHalfVector2(where);
     updateVisuals();
@@ -34,8 +36,9 @@ bool CrabSegment5::constructLink(bool bNewMirrored, const Vector& where, float n
     return navigator.get() != nullptr;
 }
 
-void CrabSegment5::local_setAngle(float angle, double delay, float newSpeed) {
-    if (!acceptFinite({angle, static_cast<float>(delay), newSpeed}, L"A crab segment's angle, delay or speed")) return;
+void CrabSegment5::local_setAngle(ReceivedPacket* from, float angle, double delay, float newSpeed) {
+    if (!acceptFinite(from, {angle, static_cast<float>(delay), newSpeed}, L"A crab segment's angle, delay or speed"))
+        return;
     jointAngle.speed = newSpeed;
     pendingAngle = wrapJointAngle(bMirrored ? -angle : angle);
     pendingAngleDelay = delay;

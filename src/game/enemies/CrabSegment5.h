@@ -37,9 +37,10 @@ public:
     // Every peer: Enemy's set-up, the place in the previous link's frame,
     // the scale, chainScale and the mirror flag. A peer's non-finite number
     // is malformed.
-    virtual void local_construct(bool bNewMirrored, Vector where, float newScale, float newChainScale);
+    virtual void local_construct(ReceivedPacket* from, bool bNewMirrored, Vector where, float newScale,
+                                 float newChainScale);
     // Every peer: the turn's speed at once, the target after the delay.
-    void local_setAngle(float angle, double delay, float newSpeed);
+    void local_setAngle(ReceivedPacket* from, float angle, double delay, float newSpeed);
 
     // The pending angle, the eased turn, the hand-over to the next sibling,
     // then Enemy's tick.
@@ -57,5 +58,6 @@ public:
 protected:
     // local_construct's steps; false when refused (a peer's non-finite
     // number, or the role kept no navigator), and the kinds add nothing.
-    bool constructLink(bool bNewMirrored, const Vector& where, float newScale, float newChainScale);
+    bool constructLink(ReceivedPacket* from, bool bNewMirrored, const Vector& where, float newScale,
+                       float newChainScale);
 };

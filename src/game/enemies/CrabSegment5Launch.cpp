@@ -40,8 +40,9 @@ CrabSegment5Launch::CrabSegment5Launch() {
 
 CrabSegment5Launch::~CrabSegment5Launch() { targetPlayer.setTarget(nullptr); }
 
-void CrabSegment5Launch::local_construct(bool bNewMirrored, Vector where, float newScale, float newChainScale) {
-    if (!constructLink(bNewMirrored, where, newScale, newChainScale)) return;
+void CrabSegment5Launch::local_construct(ReceivedPacket* from, bool bNewMirrored, Vector where, float newScale,
+                                         float newChainScale) {
+    if (!constructLink(from, bNewMirrored, where, newScale, newChainScale)) return;
     CollisionCircle::create(this, Vector(CIRCLE_X, CIRCLE_Y, 0.0f), CIRCLE_RADIUS * chainScale);
 }
 
@@ -73,8 +74,8 @@ void CrabSegment5Launch::updateCargoSkin() {
     }
 }
 
-void CrabSegment5Launch::local_setCargoType(int32_t type) {
-    if (!acceptCondition(isCargoType(type), L"Unknown cargo type.")) return;
+void CrabSegment5Launch::local_setCargoType(ReceivedPacket* from, int32_t type) {
+    if (!acceptCondition(from, isCargoType(type), L"Unknown cargo type.")) return;
     cargoType = type;
     updateCargoSkin();
 }
@@ -83,8 +84,8 @@ void CrabSegment5Launch::local_setTargetPlayer(PlayerInfo* player) { targetPlaye
 
 void CrabSegment5Launch::local_setLaunchNow(bool bFlag) { bLaunchNow = bFlag; }
 
-void CrabSegment5Launch::local_launchCargo(Vector where, float angle) {
-    if (!acceptFinite({where.x, where.y, where.z, angle}, L"A crab arm's throw")) return;
+void CrabSegment5Launch::local_launchCargo(ReceivedPacket* from, Vector where, float angle) {
+    if (!acceptFinite(from, {where.x, where.y, where.z, angle}, L"A crab arm's throw")) return;
     where = asHalfVector2(where);
     angle = asHalf(angle);
     if (cargoType == CARGO_ENERGY_BALL) {

@@ -48,7 +48,8 @@ public:
     ~CrabSegment5Launch() override;
 
     // The link's set-up, then its one circle.
-    void local_construct(bool bNewMirrored, Vector where, float newScale, float newChainScale) override;
+    void local_construct(ReceivedPacket* from, bool bNewMirrored, Vector where, float newScale,
+                         float newChainScale) override;
     // Enemy's; the cargo sized against chainScale, then its picture.
     void netPostReplicate() override;
     // The ball's picture for the cargo type; any other type is fatal.
@@ -56,12 +57,12 @@ public:
 
     // A cargo type other than 0 and 1 from a peer is malformed, from the
     // program itself the fatal "Unknown cargo type.".
-    void local_setCargoType(int32_t type);
+    void local_setCargoType(ReceivedPacket* from, int32_t type);
     void local_setTargetPlayer(PlayerInfo* player);
     void local_setLaunchNow(bool bFlag);
     // Every peer: the ball when one is carried, then the cargo empties. A
     // peer's non-finite number is malformed.
-    void local_launchCargo(Vector where, float angle);
+    void local_launchCargo(ReceivedPacket* from, Vector where, float angle);
 
     // The link's tick, the cargo follows; the server aims and throws.
     void tick(double time, double delta) override;

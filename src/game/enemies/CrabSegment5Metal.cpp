@@ -7,8 +7,9 @@
 OQA_IMPLEMENT_HASHED_CLASS(CrabSegment5Metal, 0xb40a08d3u, OQA_PARENT(CrabSegment5),
                            OQA_LINK_FACTORY(CrabSegment5Metal))
 
-void CrabSegment5Metal::local_construct(bool bNewMirrored, Vector where, float newScale, float newChainScale) {
-    if (!constructLink(bNewMirrored, where, newScale, newChainScale)) return;
+void CrabSegment5Metal::local_construct(ReceivedPacket* from, bool bNewMirrored, Vector where, float newScale,
+                                        float newChainScale) {
+    if (!constructLink(from, bNewMirrored, where, newScale, newChainScale)) return;
     CollisionCircle::create(this, Vector(CIRCLE_X, bMirrored ? -CIRCLE_Y : CIRCLE_Y, 0.0f), CIRCLE_RADIUS);
 }
 

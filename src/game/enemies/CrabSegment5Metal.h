@@ -17,7 +17,8 @@ public:
     ~CrabSegment5Metal() override = default;
 
     // The link's set-up, then its one circle.
-    void local_construct(bool bNewMirrored, Vector where, float newScale, float newChainScale) override;
+    void local_construct(ReceivedPacket* from, bool bNewMirrored, Vector where, float newScale,
+                         float newChainScale) override;
     // Enemy's, then "bossCrab5Tentacle:1" when mirrored, ":0" otherwise.
     void netPostReplicate() override;
 };

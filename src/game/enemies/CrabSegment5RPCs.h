@@ -14,11 +14,12 @@
 
 // The wire carries (position, scale, chainScale, mirrored).
 #define OQA_CRAB_SEGMENT_CONSTRUCT(Record, Cls)                                                                   \
-    OQA_RPC_CALL_NAMED(Record, Cls, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,                                              \
-                       ([](Cls* s, Vector where, float newScale, float newChainScale, bool bNewMirrored) {        \
-                           s->local_construct(bNewMirrored, where, newScale, newChainScale);                      \
-                       }),                                                                                        \
-                       Vector, float, float, bool)
+    OQA_RPC_CALL_NAMED(                                                                                           \
+        Record, Cls, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,                                                 \
+        ([](Cls* s, ReceivedPacket* from, Vector where, float newScale, float newChainScale, bool bNewMirrored) { \
+            s->local_construct(from, bNewMirrored, where, newScale, newChainScale);                               \
+        }),                                                                                                       \
+        Vector, float, float, bool)
 OQA_CRAB_SEGMENT_CONSTRUCT(CrabSegment5ConstructRPC, CrabSegment5);
 OQA_CRAB_SEGMENT_CONSTRUCT(CrabSegment5MetalConstructRPC, CrabSegment5Metal);
 OQA_CRAB_SEGMENT_CONSTRUCT(CrabSegment5LaunchConstructRPC, CrabSegment5Launch);

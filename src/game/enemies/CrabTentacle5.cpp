@@ -27,13 +27,13 @@ constexpr CrabArmLink CRAB_ARM_LINKS[3][3] = {
 
 }  // namespace
 
-void CrabTentacle5::local_construct(int32_t armType, Vector where, float angle) {
-    constructArm(armType, where, angle);
+void CrabTentacle5::local_construct(ReceivedPacket* from, int32_t armType, Vector where, float angle) {
+    constructArm(from, armType, where, angle);
 }
 
-bool CrabTentacle5::constructArm(int32_t armType, const Vector& where, float angle) {
-    if (!acceptFinite({where.x, where.y, where.z, angle}, L"A crab arm's place or angle")) return false;
-    Enemy::local_construct();
+bool CrabTentacle5::constructArm(ReceivedPacket* from, int32_t armType, const Vector& where, float angle) {
+    if (!acceptFinite(from, {where.x, where.y, where.z, angle}, L"A crab arm's place or angle")) return false;
+    Enemy::local_construct(from);
     Navigator* nav = navigator.get();
     if (!nav) return false;
     // As the record carries them, so that the sender's own copy agrees.
@@ -51,9 +51,9 @@ bool CrabTentacle5::constructArm(int32_t armType, const Vector& where, float ang
     return true;
 }
 
-void CrabTentacle5::local_setPose(float a1, float a2, float a3, float a4, float speed) {
-    if (!acceptFinite({a1, a2, a3, a4, speed}, L"A crab arm's pose")) return;
-    if (!acceptCondition(speed > 0.0f, L"A crab arm's pose speed is not above 0.")) return;
+void CrabTentacle5::local_setPose(ReceivedPacket* from, float a1, float a2, float a3, float a4, float speed) {
+    if (!acceptFinite(from, {a1, a2, a3, a4, speed}, L"A crab arm's pose")) return;
+    if (!acceptCondition(from, speed > 0.0f, L"A crab arm's pose speed is not above 0.")) return;
     // As the record carries them, so that the sender's own copy agrees;
     // every peer then orders its links the same turns.
     a1 = asHalf(a1);

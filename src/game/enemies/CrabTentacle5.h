@@ -27,11 +27,11 @@ public:
     // Every peer: Enemy's set-up, the navigator at the place and angle, then
     // the links of the arm type (1, 2 or 3; any other builds none). A peer's
     // non-finite number is malformed.
-    virtual void local_construct(int32_t armType, Vector where, float angle);
+    virtual void local_construct(ReceivedPacket* from, int32_t armType, Vector where, float angle);
     // Every peer: a turn for each live link, the outermost first at the
     // given speed; the link numbered n from the body gets a1, a2, a3 for n
     // 1 to 3 and a4 beyond. A speed of 0 or less from a peer is malformed.
-    void local_setPose(float a1, float a2, float a3, float a4, float speed);
+    void local_setPose(ReceivedPacket* from, float a1, float a2, float a3, float a4, float speed);
 
     // The first link takes the arm's transform, then the group's tick.
     void tick(double time, double delta) override;
@@ -43,5 +43,5 @@ public:
 
 protected:
     // local_construct's steps; false when refused.
-    bool constructArm(int32_t armType, const Vector& where, float angle);
+    bool constructArm(ReceivedPacket* from, int32_t armType, const Vector& where, float angle);
 };

@@ -33,11 +33,12 @@ public:
     ~CrabTentacle5Launch() override = default;
 
     // The arm, its tip, then rest at once.
-    void local_construct(int32_t armType, Vector where, float angle) override;
+    void local_construct(ReceivedPacket* from, int32_t armType, Vector where, float angle) override;
     // Every peer: the cycle's values, the throw after the delay. A swing
     // speed of 0 or less, or a negative delay, from a peer is malformed.
-    void local_launch(float newSwingSpeed, double delay, int32_t newLaunchesLeft, int32_t newCargoToLoad);
-    void local_onStateChange() override;
+    void local_launch(ReceivedPacket* from, float newSwingSpeed, double delay, int32_t newLaunchesLeft,
+                      int32_t newCargoToLoad);
+    void local_onStateChange(ReceivedPacket* from) override;
     // Enemy's state, the state machine, swing speed (half), throws left and
     // cargo to load. A peer's swing speed of 0 or less is malformed.
     void netSerializeState(Packet& packet) override;
@@ -56,7 +57,7 @@ public:
 private:
     // The tip for the state's calls; NULL when there is none. An arm without
     // children is refused from a peer and fatal otherwise.
-    CrabSegment5Launch* tipForCall() const;
+    CrabSegment5Launch* tipForCall(ReceivedPacket* from) const;
 
 protected:
     // The pose of a state as the concrete arms give it: a1, a2, a3.

@@ -11,13 +11,13 @@
 
 // The wire carries (position, angle, arm type).
 OQA_RPC_CALL_NAMED(CrabTentacle5ConstructRPC, CrabTentacle5, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](CrabTentacle5* t, Vector where, float angle, int32_t armType) {
-                       t->local_construct(armType, where, angle);
+                   ([](CrabTentacle5* t, ReceivedPacket* from, Vector where, float angle, int32_t armType) {
+                       t->local_construct(from, armType, where, angle);
                    }),
                    Vector, float, int32_t);
 OQA_RPC_CALL_NAMED(CrabTentacle5LaunchConstructRPC, CrabTentacle5Launch, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](CrabTentacle5Launch* t, Vector where, float angle, int32_t armType) {
-                       t->local_construct(armType, where, angle);
+                   ([](CrabTentacle5Launch* t, ReceivedPacket* from, Vector where, float angle, int32_t armType) {
+                       t->local_construct(from, armType, where, angle);
                    }),
                    Vector, float, int32_t);
 // (link 1, link 2, link 3, every further link, speed).

@@ -29,7 +29,7 @@ void Crystal::local_construct(ReceivedPacket* from, int32_t uid) {
         OQA_FATAL(L"Cannot find editor UID %d", uid);
         return;
     }
-    CrystalBase::local_construct();
+    CrystalBase::local_construct(from);
     editorObject.set(editor);
 }
 

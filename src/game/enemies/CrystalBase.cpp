@@ -50,8 +50,8 @@ CrystalBase::CrystalBase() {
     classprop_numDamageStages = frames;
 }
 
-void CrystalBase::local_construct() {
-    Enemy::local_construct();
+void CrystalBase::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     maxHitPoints = HIT_POINTS;
     EnemySetHitPointsRPC::send(this, HIT_POINTS, -1);
     for (int32_t i = 0; i < CIRCLES; ++i) CollisionCircle::create(this, circleOffset(i), circleRadius(i));
@@ -101,9 +101,10 @@ void CrystalBase::throwSplinters(int32_t count, int32_t index) {
                                                 300.0f, 0.25f * scale.x, 0.75f * scale.x, 1.0, 0.0));
 }
 
-void CrystalBase::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+void CrystalBase::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                      const Vector& hitPosition) {
+    EnemyDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     presentationOnly([&] {
         if (SoundGroup* impacts = findSoundGroupResource(L"impactCrystals"))
             playSoundAt(impacts->pick(), hitPosition, -0.25f, 0.25f);

@@ -25,14 +25,15 @@ public:
     ~CrystalBase() override = default;
 
     // Hit points and the seven circles, on every peer.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // The visual follows the crystal's transform.
     void tick(double time, double delta) override;
     // The crystal's picture on the base where it stands.
     void updateLook() override;
     void render() override;
     // Stage's, then clients: a member of "impactCrystals" at the hit.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points; clients: splinters at circle 0, the heavy shatter and a shake.
     void local_onDeath(GameObject* killer) override;
     // The frame of the stage.

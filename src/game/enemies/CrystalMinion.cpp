@@ -35,12 +35,12 @@ void CrystalMinion::construct(uint32_t argb, const Vector& at, float angle, floa
     CrystalMinionConstructRPC::send(this, at, angle, newScale, argb, delay, thrust, hold, retract);
 }
 
-void CrystalMinion::local_construct(uint32_t argb, Vector at, float angle, float newScale, double delay,
-                                    double thrust, double hold, double retract) {
-    if (!acceptFinite({at.x, at.y, at.z, angle, newScale}, L"A crystal minion's anchor, angle or scale")) return;
-    if (!acceptTimes({delay, thrust, hold, retract}, L"A crystal minion's delay, thrust, hold or retract time"))
+void CrystalMinion::local_construct(ReceivedPacket* from, uint32_t argb, Vector at, float angle, float newScale,
+                                    double delay, double thrust, double hold, double retract) {
+    if (!acceptFinite(from, {at.x, at.y, at.z, angle, newScale}, L"A crystal minion's anchor, angle or scale")) return;
+    if (!acceptTimes(from, {delay, thrust, hold, retract}, L"A crystal minion's delay, thrust, hold or retract time"))
         return;
-    CrystalBase::local_construct();
+    CrystalBase::local_construct(from);
     anchor = at;
     thrustAngle = angle;
     thrustScale = newScale;
@@ -77,7 +77,7 @@ void CrystalMinion::tick(double time, double delta) {
     CrystalBase::tick(time, delta);
 }
 
-void CrystalMinion::local_onStateChange() {
+void CrystalMinion::local_onStateChange(ReceivedPacket*) {
     if (state == STATE_HOLD) scheduleState(STATE_RETRACT, holdTime);
     if (state == STATE_GONE) serverOnly([&] { bDestroyRequested = true; });
 }

@@ -36,13 +36,13 @@ public:
     // The body, the values, the colour (0xAARRGGBB), state 1 after the
     // delay. A host's non-finite place, angle or scale, or time that is not
     // finite and non-negative, is malformed.
-    virtual void local_construct(uint32_t argb, Vector at, float angle, float newScale, double delay, double thrust,
-                                 double hold, double retract);
+    virtual void local_construct(ReceivedPacket* from, uint32_t argb, Vector at, float angle, float newScale,
+                                 double delay, double thrust, double hold, double retract);
 
     // Slides between the retracted point and the anchor by state.
     void tick(double time, double delta) override;
     // Hold: retract after holdTime; gone: the server removes it.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The stage's state, the state machine, anchor (x, y halves), angle and
     // scale (raw), colour, the three times (halves). Bad host values are malformed.
     void netSerializeState(Packet& packet) override;

@@ -16,8 +16,8 @@
 OQA_RPC(CrystalBaseConstructRPC, CrystalBase, local_construct, OQA_RPC_NAME_ID(CrystalBase, construct),
         RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(CrystalBaseOnDamageTakenRPC, CrystalBase, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](CrystalBase* e, GameObject* attacker, Vector at, bool bDead) {
-                       e->local_onDamageTaken(attacker, bDead, at);
+                   ([](CrystalBase* e, ReceivedPacket* from, GameObject* attacker, Vector at, bool bDead) {
+                       e->local_onDamageTaken(from, attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(CrystalBaseOnDeathRPC, CrystalBase, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
@@ -25,10 +25,9 @@ OQA_RPC_CALL_NAMED(CrystalConstructRPC, Crystal, construct, RPC::RUNS_EVERYWHERE
                    ([](Crystal* c, ReceivedPacket* from, int32_t uid) { c->local_construct(from, uid); }), int32_t);
 // On the wire: anchor, angle, scale, colour, then the four times.
 OQA_RPC_CALL_NAMED(CrystalMinionConstructRPC, CrystalMinion, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](CrystalMinion* m, Vector at, float angle, float s, uint32_t argb, double delay, double thrust,
-                       double hold, double retract) {
-                       m->local_construct(argb, at, angle, s, delay, thrust, hold, retract);
-                   }),
+                   ([](CrystalMinion* m, ReceivedPacket* from, Vector at, float angle, float s, uint32_t argb,
+                       double delay, double thrust, double hold,
+                       double retract) { m->local_construct(from, argb, at, angle, s, delay, thrust, hold, retract); }),
                    Vector, float, float, uint32_t, double, double, double, double);
 OQA_RPC_CALL_NAMED(CrystalMinionOnStateChangeRPC, CrystalMinion, onStateChange, RPC::RUNS_EVERYWHERE,
-                   ([](CrystalMinion* m) { m->local_onStateChange(); }));
+                   ([](CrystalMinion* m, ReceivedPacket* from) { m->local_onStateChange(from); }));

@@ -56,14 +56,14 @@ Eggshell::~Eggshell() {
 
 void Eggshell::construct(int32_t newCoinType, float newScale) { EggshellConstructRPC::send(this, newScale, newCoinType); }
 
-void Eggshell::local_construct(int32_t newCoinType, float newScale) {
-    if (!acceptFinite({newScale}, L"A shell's scale")) return;
-    Enemy::local_construct();
+void Eggshell::local_construct(ReceivedPacket* from, int32_t newCoinType, float newScale) {
+    if (!acceptFinite(from, {newScale}, L"A shell's scale")) return;
+    Enemy::local_construct(from);
     maxHitPoints = scaleByPlanet(500, 200);
     EnemySetHitPointsRPC::send(this, maxHitPoints, -1);
     setScale(newScale);
     coinType = newCoinType;
-    rotation.z = enemySharedRandom().getF(TWO_PI);
+    rotation.z = enemySharedRandom(from).getF(TWO_PI);
     updateVisuals();
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), 40.0f);
 }
@@ -88,8 +88,8 @@ void Eggshell::local_setContent(ReceivedPacket* from, Enemy* object) {
     if (object) GameObjectSetIntangibleRPC::send(object, true);
 }
 
-void Eggshell::local_syncSpin(float rotationZ, float newSpin) {
-    if (!acceptFinite({rotationZ, newSpin}, L"A shell's turn or spin")) return;
+void Eggshell::local_syncSpin(ReceivedPacket* from, float rotationZ, float newSpin) {
+    if (!acceptFinite(from, {rotationZ, newSpin}, L"A shell's turn or spin")) return;
     rotation.z = rotationZ;
     spin = newSpin;
     updateVisuals();
@@ -149,9 +149,9 @@ float Eggshell::kickedSpin(float current, const Vector& centre, const Vector& hi
     return std::clamp(current + kick, -TWO_PI, TWO_PI);
 }
 
-void Eggshell::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+void Eggshell::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    EnemyDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     // The server's kick, even by the lethal hit; an attacker that is gone kicks nothing.
     serverOnly([&] {
         if (!attacker) return;

@@ -42,7 +42,8 @@ public:
     // The stage shown, then the points.
     void netPostReplicate() override;
     // The stage, the server's spin kick, the clients' yolk sound.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points and drops; the server releases the content and the coin; clients' pieces.
     void local_onDeath(GameObject* killer) override;
     // The stage's frame.
@@ -53,12 +54,12 @@ public:
     // Sender of local_construct; the wire carries the scale first.
     void construct(int32_t newCoinType, float newScale);
     // Hit points of the planet, scale, coin type, a shared random turn, the circle.
-    virtual void local_construct(int32_t newCoinType, float newScale);
+    virtual void local_construct(ReceivedPacket* from, int32_t newCoinType, float newScale);
     // The enemy inside (NULL: none), made intangible. A peer's object that is
     // the shell itself or has a parent is malformed.
     void local_setContent(ReceivedPacket* from, Enemy* object);
     // Clients: the server's turn and spin.
-    void local_syncSpin(float rotationZ, float newSpin);
+    void local_syncSpin(ReceivedPacket* from, float rotationZ, float newSpin);
 
     // The spin after a hit at hitPosition on a shell at centre by a shot
     // heading along heading: the lever arm's cross product, saturated at 2 pi.

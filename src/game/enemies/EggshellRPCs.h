@@ -13,13 +13,15 @@
 
 // The wire carries (scale, coin type); the handler takes them the other way round.
 OQA_RPC_CALL_NAMED(EggshellConstructRPC, Eggshell, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](Eggshell* e, float scale, int32_t coinType) { e->local_construct(coinType, scale); }), float,
-                   int32_t);
+                   ([](Eggshell* e, ReceivedPacket* from, float scale, int32_t coinType) {
+                       e->local_construct(from, coinType, scale);
+                   }),
+                   float, int32_t);
 OQA_RPC_NAMED(EggshellSetContentRPC, Eggshell, setContent, RPC::RUNS_EVERYWHERE, Enemy*);
 OQA_RPC_NAMED(EggshellSyncSpinRPC, Eggshell, syncSpin, RPC::RUNS_ON_CLIENTS, float, float);
 OQA_RPC_CALL_NAMED(EggshellOnDamageTakenRPC, Eggshell, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](Eggshell* e, GameObject* attacker, Vector at, bool bDead) {
-                       e->local_onDamageTaken(attacker, bDead, at);
+                   ([](Eggshell* e, ReceivedPacket* from, GameObject* attacker, Vector at, bool bDead) {
+                       e->local_onDamageTaken(from, attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(EggshellOnDeathRPC, Eggshell, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

@@ -108,7 +108,7 @@ Enemy::~Enemy() {
 
 // --- Set-up ------------------------------------------------------------------------
 
-void Enemy::local_construct() {
+void Enemy::local_construct(ReceivedPacket*) {
     // The navigator, owned by this enemy on every peer.
     navigator.set(createInOrder(new Navigator(), nullptr, [&](Navigator* n) { NavigatorSetOwnerRPC::send(n, this); }));
     // The drop container, registered only.
@@ -290,11 +290,11 @@ int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, 
     return damage;
 }
 
-void Enemy::local_onDamageTaken(GameObject*, bool, const Vector&) {}
+void Enemy::local_onDamageTaken(ReceivedPacket*, GameObject*, bool, const Vector&) {}
 
-void Enemy::local_onZeroDamageTaken(GameObject*, const Vector&) {}
+void Enemy::local_onZeroDamageTaken(ReceivedPacket*, GameObject*, const Vector&) {}
 
-void Enemy::local_attack(const Vector&, int32_t) {}
+void Enemy::local_attack(ReceivedPacket*, const Vector&, int32_t) {}
 
 // --- Death ---------------------------------------------------------------------------
 

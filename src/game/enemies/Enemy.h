@@ -66,16 +66,16 @@ public:
 
     // Set-up on every peer: the navigator and the drop container, each
     // registered in this order, and the spawned count.
-    virtual void local_construct();
+    virtual void local_construct(ReceivedPacket* from);
     // A hit that did damage / none.
-    virtual void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition);
-    virtual void local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition);
+    virtual void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition);
+    virtual void local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition);
     // Death on every peer: the server's consequences, points and counts.
     virtual void local_onDeath(GameObject* killer);
     // Leaves without dying.
     virtual void local_vanish() {}
     // One autofire shot; enemy kinds spawn their projectiles here.
-    virtual void local_attack(const Vector& position, int32_t attackType);
+    virtual void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType);
     // Server: hands the carried drops to the collectibles layer.
     virtual void server_releaseCarried();
 

@@ -20,8 +20,9 @@ void EnemyDamageStage::calcDamageStage() {
     damageStage = DamageStageRule::stageFor(classprop_numDamageStages, maxHitPoints, hitPoints);
 }
 
-void EnemyDamageStage::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
+void EnemyDamageStage::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                           const Vector& hitPosition) {
+    Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
     // A killing hit changes no stage and shows nothing.
     if (bDead) return;
     const int32_t previous = damageStage;

@@ -28,7 +28,8 @@ public:
     void calcDamageStage();
 
     // Enemy's, then unless the hit killed: the stage, its points and hooks.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Enemy's state, then maxHitPoints.
     void netSerializeState(Packet& packet) override;
     // Enemy's, then the stage is computed and shown.

@@ -5,7 +5,7 @@
 #include "game/enemies/EnemyDamageStage.h"
 
 OQA_RPC_CALL_NAMED(EnemyDamageStageOnDamageTakenRPC, EnemyDamageStage, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](EnemyDamageStage* e, GameObject* attacker, Vector at, bool bDead) {
-                       e->local_onDamageTaken(attacker, bDead, at);
+                   ([](EnemyDamageStage* e, ReceivedPacket* from, GameObject* attacker, Vector at, bool bDead) {
+                       e->local_onDamageTaken(from, attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/ErrorManager.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/net/NetRandom.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/PlayField.h"
@@ -24,10 +24,10 @@ float enemyDownAngle() {
     return (field ? field->getScrollAngle() : HALF_PI) + PI;
 }
 
-NetRandom& enemySharedRandom() {
+NetRandom& enemySharedRandom(ReceivedPacket* from) {
     PlayField* field = PlayField::getCurrent();
     if (NetRandom* shared = field ? field->getSharedRandom() : nullptr) return *shared;
-    if (!RemoteCallRole::refuseFromPeer(L"a shared draw outside a game"))
+    if (!ReceivedPacket::refuse(from, L"a shared draw outside a game"))
         OQA_FATAL(L"No shared generator outside a game.");
     static NetRandom spare;
     spare.seed(NetRandom::defaultSeed);

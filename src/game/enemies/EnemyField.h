@@ -12,16 +12,18 @@
 class GameObject;
 class NetRandom;
 class OqaBase;
+class ReceivedPacket;
 
 // The campaign's progress, 0 to 1 (0 without a game).
 float enemyCampaignProgress();
 // Down the screen: the scroll angle + pi (pi/2 + pi without a game).
 float enemyDownAngle();
-// The generator every peer draws from alike. Without a game, a peer's command
-// that asks for it is refused and draws from a spare generator seeded alike
-// each time (the caller goes on and must stand a world without a game); the
-// program's own code asking for it is a fatal error.
-NetRandom& enemySharedRandom();
+// The generator every peer draws from alike. Without a game, the command of
+// the context (a peer's) that asks for it is refused and draws from a spare
+// generator seeded alike each time (the caller goes on and must stand a world
+// without a game); the program's own code (NULL) asking for it is a fatal
+// error.
+NetRandom& enemySharedRandom(ReceivedPacket* from);
 // The front effects layer, or NULL.
 OqaBase* enemyEffectsLayer();
 // The running game's scenery level's look point into *point (the origin

@@ -21,8 +21,9 @@ void EnemyGroupDamageStage::calcDamageStage() {
     damageStage = DamageStageRule::stageFor(classprop_numDamageStages, maxHitPoints, hitPoints);
 }
 
-void EnemyGroupDamageStage::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
+void EnemyGroupDamageStage::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                                const Vector& hitPosition) {
+    Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
     if (bDead) return;
     const int32_t previous = damageStage;
     calcDamageStage();

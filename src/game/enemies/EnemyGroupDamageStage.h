@@ -24,7 +24,8 @@ public:
     // damageStage from hitPoints. Fewer than one stage refuses the packet
     // being executed (the bare class, made by a packet), else is fatal.
     void calcDamageStage();
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Enemy's state, then maxHitPoints.
     void netSerializeState(Packet& packet) override;
     // Enemy's hook, then the stage computed and shown.

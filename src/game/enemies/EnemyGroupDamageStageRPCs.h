@@ -6,7 +6,7 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC_CALL(EnemyGroupDamageStageOnDamageTakenRPC, EnemyGroupDamageStage, 0xb39809f0u, RPC::RUNS_EVERYWHERE,
-             ([](EnemyGroupDamageStage* g, GameObject* attacker, Vector hitPosition, bool bDead) {
-                 g->local_onDamageTaken(attacker, bDead, hitPosition);
+             ([](EnemyGroupDamageStage* g, ReceivedPacket* from, GameObject* attacker, Vector hitPosition, bool bDead) {
+                 g->local_onDamageTaken(from, attacker, bDead, hitPosition);
              }),
              GameObject*, Vector, bool);

@@ -16,8 +16,8 @@ OQA_RPC_NAMED(EnemySetLeaveAtWaveEndRPC, Enemy, setLeaveAtWaveEnd, RPC::RUNS_EVE
 OQA_RPC_NAMED(EnemyOnZeroDamageTakenRPC, Enemy, onZeroDamageTaken, RPC::RUNS_EVERYWHERE, GameObject*, Vector);
 // The wire carries (attacker, hit position, dead flag).
 OQA_RPC_CALL_NAMED(EnemyOnDamageTakenRPC, Enemy, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](Enemy* e, GameObject* attacker, Vector at, bool bDead) {
-                       e->local_onDamageTaken(attacker, bDead, at);
+                   ([](Enemy* e, ReceivedPacket* from, GameObject* attacker, Vector at, bool bDead) {
+                       e->local_onDamageTaken(from, attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(EnemyCreateKeyGlowRPC, Enemy, createKeyGlow, RPC::RUNS_EVERYWHERE);

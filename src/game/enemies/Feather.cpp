@@ -51,26 +51,28 @@ void Feather::construct(const Vector& where, float speed, float newHeading, floa
     FeatherConstructRPC::send(this, where, speed, newHeading, newScale, newCoinType);
 }
 
-void Feather::local_construct(Vector where, float speed, float newHeading, float newScale, int32_t newCoinType) {
-    if (!acceptFinite({where.x, where.y, speed, newHeading, newScale}, L"A feather's place, speed, heading or scale"))
+void Feather::local_construct(ReceivedPacket* from, Vector where, float speed, float newHeading, float newScale,
+                              int32_t newCoinType) {
+    if (!acceptFinite(from, {where.x, where.y, speed, newHeading, newScale},
+                      L"A feather's place, speed, heading or scale"))
         return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     EnemySetHitPointsRPC::send(this, FEATHER_HIT_POINTS, -1);
     heading = newHeading;
     headingDir = Vector(std::cos(newHeading), std::sin(newHeading), 0.0f);
     velocity = headingDir * speed;
     const Vector at(where.x, where.y, 0.0f);
     // The two shared draws in this order on every peer.
-    const Vector turn(rotation.x, rotation.y, enemySharedRandom().getF(TWO_PI));
+    const Vector turn(rotation.x, rotation.y, enemySharedRandom(from).getF(TWO_PI));
     setTransform(nullptr, &at, &turn, nullptr, nullptr);
     setScale(newScale);
     coinType = newCoinType;
-    spin = enemySharedRandom().getF(QUARTER_PI) - PI / 8.0f;
+    spin = enemySharedRandom(from).getF(QUARTER_PI) - PI / 8.0f;
     for (const Circle& c : FEATHER_CIRCLES) CollisionCircle::create(this, Vector(c.x, c.y, 0.0f), c.r);
 }
 
-void Feather::local_setMotion(Vector where, Vector newVelocity, float rotationZ, float newSpin) {
-    if (!acceptFinite({where.x, where.y, newVelocity.x, newVelocity.y, rotationZ, newSpin},
+void Feather::local_setMotion(ReceivedPacket* from, Vector where, Vector newVelocity, float rotationZ, float newSpin) {
+    if (!acceptFinite(from, {where.x, where.y, newVelocity.x, newVelocity.y, rotationZ, newSpin},
                       L"A feather's place, velocity, turn or spin"))
         return;
     const Vector at(where.x, where.y, 0.0f);
@@ -96,9 +98,9 @@ void Feather::push(const Vector& centre, const Vector& hitPosition, float attack
     *velocityInOut = v;
 }
 
-void Feather::local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) {
-    Enemy::local_onZeroDamageTaken(attacker, hitPosition);
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+void Feather::local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) {
+    Enemy::local_onZeroDamageTaken(from, attacker, hitPosition);
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     serverOnly([&] {
         server_releaseCoin();
         // An attacker that is gone pushes nothing.

@@ -33,14 +33,15 @@ public:
     void construct(const Vector& where, float speed, float newHeading, float newScale, int32_t newCoinType);
     // Place, drift, a shared random turn and spin, scale, coin, 10 hit
     // points and three circles. A peer's non-finite number is malformed.
-    virtual void local_construct(Vector where, float speed, float newHeading, float newScale, int32_t newCoinType);
+    virtual void local_construct(ReceivedPacket* from, Vector where, float speed, float newHeading, float newScale,
+                                 int32_t newCoinType);
     // Clients: the server's motion after a push.
-    void local_setMotion(Vector where, Vector newVelocity, float rotationZ, float newSpin);
+    void local_setMotion(ReceivedPacket* from, Vector where, Vector newVelocity, float rotationZ, float newSpin);
 
     // Drift and turn; the server removes it off screen when moving away.
     void tick(double time, double delta) override;
     // Server: the coin on the first hit, the push; clients: the sound.
-    void local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) override;
+    void local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) override;
     // Points to the killer's player; clients a grey flare.
     void local_onDeath(GameObject* killer) override;
     // Enemy's state, velocity (x, y halves), spin (half), coin type (varint).

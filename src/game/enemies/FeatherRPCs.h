@@ -17,6 +17,8 @@ OQA_RPC_NAMED(FeatherSetMotionRPC, Feather, setMotion, RPC::RUNS_ON_CLIENTS, Vec
 OQA_RPC(FeatherSetMotion2RPC, Feather, local_setMotion, OQA_RPC_NAME_ID(Feather, setMotion2), RPC::RUNS_ON_CLIENTS,
         Vector, Vector, float, float);
 OQA_RPC_CALL_NAMED(FeatherOnZeroDamageTakenRPC, Feather, onZeroDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](Feather* f, GameObject* attacker, Vector at) { f->local_onZeroDamageTaken(attacker, at); }),
+                   ([](Feather* f, ReceivedPacket* from, GameObject* attacker, Vector at) {
+                       f->local_onZeroDamageTaken(from, attacker, at);
+                   }),
                    GameObject*, Vector);
 OQA_RPC_NAMED(FeatherOnDeathRPC, Feather, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

@@ -75,12 +75,12 @@ void Fence::construct(Enemy* newEndPoint1, Enemy* newEndPoint2, float newEndInse
                             newScale);
 }
 
-void Fence::local_construct(Enemy* newEndPoint1, Enemy* newEndPoint2, float newEndInset, double newOnTime,
-                            double newOffTime, double startDelay, float newScale) {
-    if (!acceptCondition(newEndPoint1 != this && newEndPoint2 != this, L"A fence cannot end at itself.")) return;
-    if (!acceptFinite({newEndInset, newScale}, L"A fence's inset or scale")) return;
-    if (!acceptTimes({newOnTime, newOffTime, startDelay}, L"A fence's on, off or start time")) return;
-    Enemy::local_construct();
+void Fence::local_construct(ReceivedPacket* from, Enemy* newEndPoint1, Enemy* newEndPoint2, float newEndInset,
+                            double newOnTime, double newOffTime, double startDelay, float newScale) {
+    if (!acceptCondition(from, newEndPoint1 != this && newEndPoint2 != this, L"A fence cannot end at itself.")) return;
+    if (!acceptFinite(from, {newEndInset, newScale}, L"A fence's inset or scale")) return;
+    if (!acceptTimes(from, {newOnTime, newOffTime, startDelay}, L"A fence's on, off or start time")) return;
+    Enemy::local_construct(from);
     endPoint1.set(newEndPoint1);
     endPoint2.set(newEndPoint2);
     endInset = newEndInset;
@@ -91,7 +91,7 @@ void Fence::local_construct(Enemy* newEndPoint1, Enemy* newEndPoint2, float newE
     warningTimer = startDelay - warningLead;
 }
 
-void Fence::local_onStateChange() {
+void Fence::local_onStateChange(ReceivedPacket*) {
     if (state == STATE_OFF) {
         loopingSound.reset();
         warningTimer = offTime - warningLead;

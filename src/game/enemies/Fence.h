@@ -55,8 +55,8 @@ public:
     // End points, inset, the cycle's times (each at least MIN_CYCLE_TIME),
     // scale; on after startDelay. A peer's end point that is the fence
     // itself, a non-finite number or a negative time is malformed.
-    virtual void local_construct(Enemy* newEndPoint1, Enemy* newEndPoint2, float newEndInset, double newOnTime,
-                                 double newOffTime, double startDelay, float newScale);
+    virtual void local_construct(ReceivedPacket* from, Enemy* newEndPoint1, Enemy* newEndPoint2, float newEndInset,
+                                 double newOnTime, double newOffTime, double startDelay, float newScale);
 
     // The geometry between the end points, the clients' visuals and hum,
     // the server's burn while on, and the server's kill when an end is gone.
@@ -67,7 +67,7 @@ public:
     // On: the arc; off and warning: the beam; then both end pictures.
     void render() override;
     // Off: the hum stops, on after offTime; on: the hum (clients), off after onTime.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The enemy's death; clients spark when it was on with both ends in the field.
     void local_onDeath(GameObject* killer) override;
     // Enemy's state, the state, both end points, inset and the two times (halves).

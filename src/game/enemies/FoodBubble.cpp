@@ -48,8 +48,8 @@ float FoodBubble::scaleAround(float foodWidth, float foodHeight, float bubbleHei
 
 void FoodBubble::construct(int32_t newFoodType) { FoodBubbleConstructRPC::send(this, newFoodType); }
 
-void FoodBubble::local_construct(int32_t newFoodType) {
-    Enemy::local_construct();
+void FoodBubble::local_construct(ReceivedPacket* from, int32_t newFoodType) {
+    Enemy::local_construct(from);
     foodType = newFoodType;
     // One hit point, added to no statistics.
     EnemySetHitPointsRPC::send(this, 1, 0);
@@ -105,8 +105,8 @@ void FoodBubble::render() {
     Enemy::render();
 }
 
-void FoodBubble::local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) {
-    Enemy::local_onZeroDamageTaken(attacker, hitPosition);
+void FoodBubble::local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) {
+    Enemy::local_onZeroDamageTaken(from, attacker, hitPosition);
     // Restarts at full strength; a second hit does not add.
     wobble.setValue(1.0f);
     wobble.setTarget(0.0f);

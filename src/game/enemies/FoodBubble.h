@@ -32,7 +32,7 @@ public:
     // Sends the set-up to every peer and runs it here.
     void construct(int32_t newFoodType);
     // The food type, one hit point, the circle that passes no damage on.
-    virtual void local_construct(int32_t newFoodType);
+    virtual void local_construct(ReceivedPacket* from, int32_t newFoodType);
 
     // Follows the navigator with the wobble's squash; clients bob the food.
     void tick(double time, double delta) override;
@@ -45,7 +45,7 @@ public:
     // The circle, then the food picture, the carried drop and the scale.
     void netPostReplicate() override;
     // The wobble restarts at full strength; clients: "bubbleGlop".
-    void local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) override;
+    void local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) override;
 
     // The drop kind a food type carries.
     static int dropKindOf(int32_t type);

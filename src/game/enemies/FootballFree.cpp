@@ -58,11 +58,12 @@ void FootballFree::construct(Enemy* newHolder, double kickDelay, const Vector& n
     FootballFreeConstructRPC::send(this, newHolder, kickDelay, newKickOffset);
 }
 
-void FootballFree::local_construct(Enemy* newHolder, double kickDelay, const Vector& newKickOffset) {
-    if (!acceptCondition(newHolder != this, L"A football cannot hold itself.")) return;
-    if (!acceptTimes({kickDelay}, L"A football's kick delay")) return;
-    if (!acceptFinite(newKickOffset, L"A football's kick point")) return;
-    Enemy::local_construct();
+void FootballFree::local_construct(ReceivedPacket* from, Enemy* newHolder, double kickDelay,
+                                   const Vector& newKickOffset) {
+    if (!acceptCondition(from, newHolder != this, L"A football cannot hold itself.")) return;
+    if (!acceptTimes(from, {kickDelay}, L"A football's kick delay")) return;
+    if (!acceptFinite(from, newKickOffset, L"A football's kick point")) return;
+    Enemy::local_construct(from);
     holder.set(newHolder);
     kickOffset = Vector(newKickOffset.x, newKickOffset.y, 0.0f);
     EnemySetHitPointsRPC::send(this, BALL_HIT_POINTS, -1);
@@ -71,7 +72,7 @@ void FootballFree::local_construct(Enemy* newHolder, double kickDelay, const Vec
     gotoState(STATE_KICKED, kickDelay);
 }
 
-void FootballFree::local_onStateChange() {
+void FootballFree::local_onStateChange(ReceivedPacket* from) {
     if (state != STATE_KICKED) return;
     PlayField* field = playField();
     Navigator* nav = navigator.get();
@@ -79,9 +80,9 @@ void FootballFree::local_onStateChange() {
     const float* rect = field->getVisibleRect();
     const float width = rect[2] - rect[0];
     Enemy* kicker = holder.get();
-    const Vector from = kicker ? kicker->local2world(kickOffset) : position;
-    const Vector to(-width / 2.0f + enemySharedRandom().getF(width), 1.1f * rect[3], 0.0f);
-    const Vector start(from.x, from.y, from.z);
+    const Vector kickPoint = kicker ? kicker->local2world(kickOffset) : position;
+    const Vector to(-width / 2.0f + enemySharedRandom(from).getF(width), 1.1f * rect[3], 0.0f);
+    const Vector start(kickPoint.x, kickPoint.y, kickPoint.z);
     NavStatic* hold = createInOrder<NavStatic>(new NavStatic(), nullptr, [&](NavStatic* c) {
         NavStaticConstructRPC::send(c, start, 0.0f);
         NavSetDurationRPC::send(c, KICK_HOLD);
@@ -93,7 +94,7 @@ void FootballFree::local_onStateChange() {
     for (NavCommand* command : {static_cast<NavCommand*>(hold), static_cast<NavCommand*>(flight),
                                 static_cast<NavCommand*>(end)})
         if (command) NavigatorAppendCommandRPC::send(nav, command);
-    clientOnly([&] { spin = kickSpin(from, to); });
+    clientOnly([&] { spin = kickSpin(kickPoint, to); });
     presentationOnly([&] {
         if (Sound* kick = findSoundResource(L"footballKick")) playSoundAt(kick, position, 0.0f, 0.25f);
     });

@@ -32,12 +32,12 @@ public:
     // Holder, kick point, 3000 hit points, the circle; held, kicked after
     // the delay. A peer's holder that is the ball itself, a negative or
     // non-finite delay or offset is malformed.
-    virtual void local_construct(Enemy* newHolder, double kickDelay, const Vector& newKickOffset);
+    virtual void local_construct(ReceivedPacket* from, Enemy* newHolder, double kickDelay, const Vector& newKickOffset);
 
     // The navigator's place, the spin; the server's vanish when the holder goes.
     void tick(double time, double delta) override;
     // The kick: the path from the kick point to below the bottom edge.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // Points to the killer's player, then the puff.
     void local_onDeath(GameObject* killer) override;
     // The puff only.

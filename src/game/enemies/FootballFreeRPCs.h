@@ -11,8 +11,8 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC_CALL_NAMED(FootballFreeConstructRPC, FootballFree, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](FootballFree* f, Enemy* holder, double delay, Vector offset) {
-                       f->local_construct(holder, delay, offset);
+                   ([](FootballFree* f, ReceivedPacket* from, Enemy* holder, double delay, Vector offset) {
+                       f->local_construct(from, holder, delay, offset);
                    }),
                    Enemy*, double, Vector);
 OQA_RPC_NAMED(FootballFreeVanishRPC, FootballFree, vanish, RPC::RUNS_EVERYWHERE);

@@ -20,7 +20,7 @@ GroupDelay::~GroupDelay() {
 void GroupDelay::local_construct(ReceivedPacket* from, int32_t count, bool bForce, double initialDelay, double min,
                                  double max) {
     // Navigator and drop container.
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     // The arguments.
     if (count < 1) {
         ReceivedPacket::payloadLine(from, L"local_construct",

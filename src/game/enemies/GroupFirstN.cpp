@@ -19,7 +19,7 @@ GroupFirstN::~GroupFirstN() {
 }
 
 void GroupFirstN::local_construct(ReceivedPacket* from, int32_t n) {
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     if (n < 1) {
         ReceivedPacket::payloadLine(from, L"local_construct", formatString(L"GroupFirstN: N %d taken as 1.", n));
         n = 1;

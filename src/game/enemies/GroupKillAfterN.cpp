@@ -10,8 +10,8 @@ OQA_IMPLEMENT_HASHED_CLASS(GroupKillAfterN, 0xc52aa418u, OQA_PARENT(EnemyGroup),
 
 GroupKillAfterN::GroupKillAfterN() { bKillOrderBonus = false; }
 
-void GroupKillAfterN::local_construct(int32_t n) {
-    Enemy::local_construct();
+void GroupKillAfterN::local_construct(ReceivedPacket* from, int32_t n) {
+    Enemy::local_construct(from);
     numberN = n;
 }
 

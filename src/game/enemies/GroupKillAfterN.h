@@ -16,7 +16,7 @@ public:
     ~GroupKillAfterN() override = default;
 
     // Handlers of the records in GroupKillAfterNRPCs.h.
-    virtual void local_construct(int32_t numberN);
+    virtual void local_construct(ReceivedPacket* from, int32_t numberN);
     // EnemyGroup's bookkeeping, then one more death.
     void onMemberDeath(Enemy* member) override;
     void tick(double time, double delta) override;

@@ -71,10 +71,10 @@ GroupSpawner::~GroupSpawner() {
     deleteOwned(pReserve, OWNED_OUTSIDE_TREE);
 }
 
-void GroupSpawner::local_construct(int32_t perCycle, int32_t count, double initialDelay, double pause,
-                                   double separation) {
+void GroupSpawner::local_construct(ReceivedPacket* from, int32_t perCycle, int32_t count, double initialDelay,
+                                   double pause, double separation) {
     // Navigator and drop container.
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     // Timing.
     if (count < 1) {
         OQA_LOG(L"GroupSpawner: batch count %d taken as 1.", count);

@@ -39,7 +39,7 @@ public:
 
     // A batch count below 1 is taken as 1 (logged): the spawner could never
     // empty; a cycle of fewer than one batch acts as one.
-    virtual void local_construct(int32_t batchesPerCycle, int32_t batchCount, double initialDelay,
+    virtual void local_construct(ReceivedPacket* from, int32_t batchesPerCycle, int32_t batchCount, double initialDelay,
                                  double pauseDelay, double separationDelay);
     virtual void local_setActiveLimit(int32_t resumeThreshold, int32_t maxActive);
     // Clients: a flash at the portal and a sound.

@@ -7,8 +7,9 @@
 #include "game/enemies/GroupSpawner.h"
 
 OQA_RPC_CALL(GroupSpawnerConstructRPC, GroupSpawner, 0x0b890e15u, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-             ([](GroupSpawner* s, double initial, double pause, double separation, int32_t perCycle, int32_t count) {
-                 s->local_construct(perCycle, count, initial, pause, separation);
+             ([](GroupSpawner* s, ReceivedPacket* from, double initial, double pause, double separation,
+                 int32_t perCycle, int32_t count) {
+                 s->local_construct(from, perCycle, count, initial, pause, separation);
              }),
              double, double, double, int32_t, int32_t);
 OQA_RPC(GroupSpawnerAddMemberRPC, GroupSpawner, local_addMember, 0xfcea08feu, RPC::RUNS_EVERYWHERE, Enemy*);

@@ -96,12 +96,14 @@ void IceRock::construct(int32_t newChunkSize, const Vector& where, float speed, 
     IceRockConstructRPC::send(this, newChunkSize, where, speed, newHeading);
 }
 
-void IceRock::local_construct(int32_t newChunkSize, Vector where, float depth, float speed, float newHeading) {
-    if (!acceptCondition(newChunkSize >= 0 && newChunkSize <= LARGE, L"An ice rock's size is not 0, 1 or 2."))
+void IceRock::local_construct(ReceivedPacket* from, int32_t newChunkSize, Vector where, float depth, float speed,
+                              float newHeading) {
+    if (!acceptCondition(from, newChunkSize >= 0 && newChunkSize <= LARGE, L"An ice rock's size is not 0, 1 or 2."))
         return;
-    if (!acceptFinite({where.x, where.y, depth, speed, newHeading}, L"An ice rock's place, speed or heading")) return;
-    Enemy::local_construct();
-    NetRandom& random = enemySharedRandom();
+    if (!acceptFinite(from, {where.x, where.y, depth, speed, newHeading}, L"An ice rock's place, speed or heading"))
+        return;
+    Enemy::local_construct(from);
+    NetRandom& random = enemySharedRandom(from);
     shape = random.getI(pRockTexture ? static_cast<int32_t>(pRockTexture->skins.size()) : SHAPES);
     chunkSize = newChunkSize;
     velocity = Vector(speed * std::cos(newHeading), speed * std::sin(newHeading), 0.0f);
@@ -126,12 +128,12 @@ void IceRock::makeChunk(const Vector& where, float speed, float newHeading) {
                            [&](IceRock* chunk) { chunk->construct(size, where, speed, newHeading); });
 }
 
-void IceRock::local_bounce(Vector where, Vector impactVelocity, float normalAngle) {
-    if (!acceptFinite({where.x, where.y, impactVelocity.x, impactVelocity.y, normalAngle},
+void IceRock::local_bounce(ReceivedPacket* from, Vector where, Vector impactVelocity, float normalAngle) {
+    if (!acceptFinite(from, {where.x, where.y, impactVelocity.x, impactVelocity.y, normalAngle},
                       L"An ice rock's impact place, velocity or normal"))
         return;
     if (chunkSize > 0) {
-        NetRandom& random = enemySharedRandom();
+        NetRandom& random = enemySharedRandom(from);
         const int32_t chunks = 2 + random.getI(2);
         const float speed = 0.5f * rockSpeedOf(impactVelocity);
         const float spread = bounceHalfSpreadOf(chunkSize);

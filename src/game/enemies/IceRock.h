@@ -39,11 +39,12 @@ public:
     // Picture, place, turn, spin and scale from the shared generator in that
     // order, 10 hit points and the circles of the picture. A peer's size
     // outside 0-2 or non-finite number is malformed.
-    virtual void local_construct(int32_t newChunkSize, Vector where, float depth, float speed, float newHeading);
+    virtual void local_construct(ReceivedPacket* from, int32_t newChunkSize, Vector where, float depth, float speed,
+                                 float newHeading);
     // A new, unregistered rock of this kind.
     virtual IceRock* createChunk();
     // Every peer: the chunks of a terrain impact; clients: its sound and shake.
-    void local_bounce(Vector where, Vector impactVelocity, float normalAngle);
+    void local_bounce(ReceivedPacket* from, Vector where, Vector impactVelocity, float normalAngle);
 
     // Falls and turns; the server breaks it on the terrain and removes it
     // once it has left the field moving away.

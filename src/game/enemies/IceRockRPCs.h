@@ -13,8 +13,8 @@
 #include "game/framework/GameObject.h"
 
 OQA_RPC_CALL_NAMED(IceRockConstructRPC, IceRock, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](IceRock* r, int32_t size, Vector where, float speed, float heading) {
-                       r->local_construct(size, where, where.z, speed, heading);
+                   ([](IceRock* r, ReceivedPacket* from, int32_t size, Vector where, float speed, float heading) {
+                       r->local_construct(from, size, where, where.z, speed, heading);
                    }),
                    int32_t, Vector, float, float);
 OQA_RPC_NAMED(IceRockBounceRPC, IceRock, bounce, RPC::RUNS_EVERYWHERE | RPC::ONCE_A_PAYLOAD, Vector, Vector, float);

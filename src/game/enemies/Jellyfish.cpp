@@ -84,8 +84,8 @@ float Jellyfish::wrapFraction(float x) {
 
 void Jellyfish::construct() { JellyfishConstructRPC::send(this); }
 
-void Jellyfish::local_construct() {
-    Enemy::local_construct();
+void Jellyfish::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     EnemySetHitPointsRPC::send(this, JELLYFISH_HIT_POINTS, -1);
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), JELLYFISH_RADIUS);
 }
@@ -139,9 +139,9 @@ void Jellyfish::render() {
     Enemy::render();
 }
 
-void Jellyfish::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+void Jellyfish::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     presentationOnly([&] {
         if (bDead) return;
         if (SoundGroup* squishes = findSoundGroupResource(L"impactSquishes"))

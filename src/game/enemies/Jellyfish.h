@@ -33,7 +33,7 @@ public:
     // Sends the set-up to every peer and runs it here.
     void construct();
     // Enemy's set-up, 2000 hit points and one circle of 25.
-    virtual void local_construct();
+    virtual void local_construct(ReceivedPacket* from);
     // Follows the navigator; clients advance the phase and animate.
     void tick(double time, double delta) override;
     // On clients the body and tentacles of this peer's phase, where it stands.
@@ -41,7 +41,8 @@ public:
     // The tentacles, then the body.
     void render() override;
     // Clients: a squish for a hit that did not kill.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Clients: 50 white bubbles and an underwater bang.
     void local_onDeath(GameObject* killer) override;
 

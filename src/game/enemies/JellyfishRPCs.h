@@ -12,8 +12,8 @@
 OQA_RPC_NAMED(JellyfishConstructRPC, Jellyfish, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE);
 // The wire carries (attacker, hit position, dead flag).
 OQA_RPC_CALL_NAMED(JellyfishOnDamageTakenRPC, Jellyfish, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](Jellyfish* j, GameObject* attacker, Vector at, bool bDead) {
-                       j->local_onDamageTaken(attacker, bDead, at);
+                   ([](Jellyfish* j, ReceivedPacket* from, GameObject* attacker, Vector at, bool bDead) {
+                       j->local_onDamageTaken(from, attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(JellyfishOnDeathRPC, Jellyfish, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

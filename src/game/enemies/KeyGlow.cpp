@@ -24,7 +24,7 @@ void KeyGlow::local_construct(float size) {
     gotoState(STATE_FADE_IN, 0.0);
 }
 
-void KeyGlow::local_onStateChange() {
+void KeyGlow::local_onStateChange(ReceivedPacket*) {
     switch (state) {
         case STATE_FADE_IN:
             fade.setValue(0.0f);

@@ -31,5 +31,5 @@ public:
     void render() override;
     // GameObject's state, the state machine, fade, glowScale.
     void netSerializeState(Packet& packet) override;
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
 };

@@ -10,8 +10,8 @@
 
 OQA_RPC_NAMED(LedBarrierConstructRPC, LedBarrier, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE, Enemy*, float, float, float, float);
 OQA_RPC_CALL_NAMED(LedBarrierOnDamageTakenRPC, LedBarrier, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](LedBarrier* e, GameObject* attacker, Vector at, bool bDead) {
-                       e->local_onDamageTaken(attacker, bDead, at);
+                   ([](LedBarrier* e, ReceivedPacket* from, GameObject* attacker, Vector at, bool bDead) {
+                       e->local_onDamageTaken(from, attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(LedBarrierOnDeathRPC, LedBarrier, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

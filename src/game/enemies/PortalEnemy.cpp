@@ -30,8 +30,8 @@ PortalEnemy::PortalEnemy() {
 
 void PortalEnemy::construct() { PortalEnemyConstructRPC::send(this); }
 
-void PortalEnemy::local_construct() {
-    Enemy::local_construct();
+void PortalEnemy::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     local_setLeaveAtWaveEnd();
 }
 

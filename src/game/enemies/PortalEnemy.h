@@ -14,7 +14,7 @@ public:
     // Sends the set-up to every peer and runs it here.
     void construct();
     // The base's set-up; then it stops blocking the end of the wave.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // On the path, turning with the running time, grown over its first second.
     void tick(double time, double delta) override;
     // Clients: sparks and "vanish".

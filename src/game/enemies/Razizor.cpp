@@ -57,11 +57,11 @@ Razizor::Razizor() {
 
 // --- Set-up ------------------------------------------------------------------------
 
-void Razizor::local_construct() {
-    Enemy::local_construct();
+void Razizor::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     EnemySetHitPointsRPC::send(this, scaleByPlanet(hitPointsBase, hitPointsPerPlanet), -1);
     // One chicken in 200 carries three big coins.
-    NetRandom& shared = sharedRandom();
+    NetRandom& shared = sharedRandom(from);
     if (shared.getI(200) == 0) setCarried(DROP_COIN2, 3, 1.0f);
     // The flap phase every peer shares from now on.
     wingPhase = shared.getF(1.0f);
@@ -137,8 +137,8 @@ void Razizor::local_setBodySkin(int32_t style, int32_t frame) {
     updateSkinStyle();
 }
 
-void Razizor::local_setBrightness(float value) {
-    if (!acceptFinite({value}, L"A chicken's brightness")) return;
+void Razizor::local_setBrightness(ReceivedPacket* from, float value) {
+    if (!acceptFinite(from, {value}, L"A chicken's brightness")) return;
     brightness = static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f);
     updateSkinStyle();
 }
@@ -278,10 +278,10 @@ float Razizor::knockBackStrength(const GameObject* attacker) {
     return 8.0f;
 }
 
-void Razizor::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
+void Razizor::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
     if (bDead) return;
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     // A jump away from the hit, easing back within a quarter second.
     const float k = knockBackStrength(attacker);
     const Vector away = normalizeVector(position - hitPosition);
@@ -327,13 +327,15 @@ float Razizor::downAngle() {
     return (field ? field->getScrollAngle() : HALF_PI) + PI;
 }
 
-NetRandom& Razizor::sharedRandom() { return enemySharedRandom(); }
+NetRandom& Razizor::sharedRandom(ReceivedPacket* from) { return enemySharedRandom(from); }
 
-float Razizor::drawEggSpeed() { return sharedRandom().getF(50.0f + 150.0f * campaignProgress()) + 50.0f; }
+float Razizor::drawEggSpeed(ReceivedPacket* from) {
+    return sharedRandom(from).getF(50.0f + 150.0f * campaignProgress()) + 50.0f;
+}
 
-void Razizor::local_attack(const Vector& where, int32_t) {
-    if (!acceptFinite(where, L"An attack position")) return;
-    const float speed = drawEggSpeed();
+void Razizor::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
+    const float speed = drawEggSpeed(from);
     const float angle = downAngle();
     const float reach = 10.0f * baseScale;
     dropEgg(Vector(where.x + std::cos(angle) * reach, where.y + std::sin(angle) * reach, where.z), angle, speed);

@@ -70,7 +70,7 @@ public:
     ~Razizor() override = default;
 
     // Hit points, the coin-carrier draw, the shared wing phase and the circle.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // Points, the drops of the campaign's progress, the look.
     void netPostReplicate() override;
     // Flap, place on the path with push and bob; on clients the head, face
@@ -86,15 +86,16 @@ public:
     void netSerializeState(Packet& packet) override;
 
     // Pushed away from the hit (not when it was lethal) with a pluck.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points and drops, then smoke, a feather and a cry on clients.
     void local_onDeath(GameObject* killer) override;
     // One egg straight down the screen.
-    void local_attack(const Vector& position, int32_t attackType) override;
+    void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 
     // Handlers of the records in RazizorRPCs.h.
     void local_setBodySkin(int32_t style, int32_t frame);
-    void local_setBrightness(float value);
+    void local_setBrightness(ReceivedPacket* from, float value);
     void local_setFaceSkin(int32_t style);
     void local_setLookMode(int32_t mode);
 
@@ -116,14 +117,14 @@ public:
     // Down the screen: the scroll angle + pi (pi/2 + pi without a game).
     static float downAngle();
     // An egg's speed from the shared generator: 50 + [0, 50 + 150 p).
-    static float drawEggSpeed();
+    static float drawEggSpeed(ReceivedPacket* from);
     // An egg of the chicken's kind at start, flying along angle, in the
     // enemy bullets' layer on every peer.
     void dropEgg(const Vector& start, float angle, float speed);
 
 protected:
     // The shared draws' generator (enemySharedRandom).
-    static NetRandom& sharedRandom();
+    static NetRandom& sharedRandom(ReceivedPacket* from);
     // The layer the chicken's effects go to, or NULL.
     static OqaBase* effectsLayer();
 

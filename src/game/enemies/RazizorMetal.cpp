@@ -35,8 +35,8 @@ float RazizorMetal::aimAngle(float down, const Vector& d) {
     return down + turn;
 }
 
-void RazizorMetal::local_attack(const Vector& where, int32_t) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void RazizorMetal::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     serverOnly([&] { server_fireBolt(where); });
     if (Sound* zap = findSoundResource(L"zap3")) playSoundAt(zap, where, 0.0f, 0.0f);
 }

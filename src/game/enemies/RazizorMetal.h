@@ -12,7 +12,7 @@ public:
     RazizorMetal();
     ~RazizorMetal() override = default;
 
-    void local_attack(const Vector& position, int32_t attackType) override;
+    void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 
     // The bolt's heading from a chicken towards a target offset by d: down
     // the screen (down), turned towards d by at most pi/8.

@@ -19,12 +19,12 @@ RazizorPilot::RazizorPilot() {
     maxFireSeparation = 50.0;
 }
 
-void RazizorPilot::local_attack(const Vector& where, int32_t) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void RazizorPilot::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     const float down = downAngle();
     const float side = down - HALF_PI;
     // One speed for both eggs.
-    const float speed = drawEggSpeed();
+    const float speed = drawEggSpeed(from);
     const float reach = 10.0f * baseScale;
     const Vector ahead(where.x + std::cos(down) * reach, where.y + std::sin(down) * reach, where.z);
     for (float k : {-1.0f, 1.0f}) {

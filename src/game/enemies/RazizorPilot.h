@@ -10,5 +10,5 @@ public:
     RazizorPilot();
     ~RazizorPilot() override = default;
 
-    void local_attack(const Vector& position, int32_t attackType) override;
+    void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 };

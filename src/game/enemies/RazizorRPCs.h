@@ -18,8 +18,8 @@ OQA_RPC_NAMED(RazizorSetBrightnessRPC, Razizor, setBrightness, RPC::RUNS_EVERYWH
 OQA_RPC_NAMED(RazizorSetFaceSkinRPC, Razizor, setFaceSkin, RPC::RUNS_EVERYWHERE, int32_t);
 OQA_RPC_NAMED(RazizorSetLookModeRPC, Razizor, setLookMode, RPC::RUNS_EVERYWHERE, int32_t);
 OQA_RPC_CALL_NAMED(RazizorOnDamageTakenRPC, Razizor, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](Razizor* r, GameObject* attacker, Vector at, bool bDead) {
-                       r->local_onDamageTaken(attacker, bDead, at);
+                   ([](Razizor* r, ReceivedPacket* from, GameObject* attacker, Vector at, bool bDead) {
+                       r->local_onDamageTaken(from, attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(RazizorOnDeathRPC, Razizor, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

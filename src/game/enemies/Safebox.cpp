@@ -52,12 +52,12 @@ float Safebox::spinFor(int32_t signDraw, float f) {
 
 void Safebox::construct() { SafeboxConstructRPC::send(this); }
 
-void Safebox::local_construct() {
-    Enemy::local_construct();
+void Safebox::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     maxHitPoints = scaleByPlanet(SAFE_HIT_POINTS, SAFE_HIT_POINTS_PER_PLANET);
     EnemySetHitPointsRPC::send(this, maxHitPoints, -1);
     // The two draws in this order on every peer.
-    NetRandom& random = enemySharedRandom();
+    NetRandom& random = enemySharedRandom(from);
     const int32_t signDraw = random.getI(2);
     spin = spinFor(signDraw, random.getF(PI));
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), SAFE_CIRCLE_RADIUS);
@@ -100,9 +100,9 @@ void Safebox::onDamageStageChanged() {
     });
 }
 
-void Safebox::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (bDead || !acceptFinite(hitPosition, L"A hit position")) return;
+void Safebox::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    EnemyDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (bDead || !acceptFinite(from, hitPosition, L"A hit position")) return;
     presentationOnly([&] {
         if (SoundGroup* ricochets = findSoundGroupResource(L"ricochets"))
             playSoundAt(ricochets->pick(), hitPosition, -0.25f, 0.25f);

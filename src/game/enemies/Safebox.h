@@ -24,7 +24,7 @@ public:
     // Sends the set-up to every peer and runs it here.
     void construct();
     // Hit points, the shared spin, the circle.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
 
     // Flies its path, turning at its own rate.
     void tick(double time, double delta) override;
@@ -37,7 +37,8 @@ public:
     // Clients: sparks, scrap, a clang and a little camera shake.
     void onDamageStageChanged() override;
     // Clients: a ricochet unless it killed.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points; the server's satellites, one a player; clients: the explosion.
     void local_onDeath(GameObject* killer) override;
 

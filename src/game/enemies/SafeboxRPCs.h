@@ -11,8 +11,8 @@
 
 OQA_RPC(SafeboxConstructRPC, Safebox, local_construct, OQA_RPC_NAME_ID(Safebox, construct), RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(SafeboxOnDamageTakenRPC, Safebox, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](Safebox* e, GameObject* attacker, Vector at, bool bDead) {
-                       e->local_onDamageTaken(attacker, bDead, at);
+                   ([](Safebox* e, ReceivedPacket* from, GameObject* attacker, Vector at, bool bDead) {
+                       e->local_onDamageTaken(from, attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(SafeboxOnDeathRPC, Safebox, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

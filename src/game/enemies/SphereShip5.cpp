@@ -74,8 +74,8 @@ ExhaustEmitter& SphereShip5::exhaust(int index) {
 
 void SphereShip5::construct() { SphereShip5ConstructRPC::send(this); }
 
-void SphereShip5::local_construct() {
-    Enemy::local_construct();
+void SphereShip5::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     maxHitPoints = scaleByPlanet(SPHERE_HIT_POINTS, SPHERE_HIT_POINTS_PER_PLANET);
     EnemySetHitPointsRPC::send(this, maxHitPoints, -1);
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), SPHERE_CIRCLE_RADIUS);
@@ -124,9 +124,10 @@ void SphereShip5::onDamageStageChanged() {
     });
 }
 
-void SphereShip5::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
-    if (!acceptFinite(hitPosition, L"A hit position")) return;
+void SphereShip5::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                      const Vector& hitPosition) {
+    EnemyDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
+    if (!acceptFinite(from, hitPosition, L"A hit position")) return;
     presentationOnly([&] {
         if (SoundGroup* irons = findSoundGroupResource(L"impactIrons"))
             playSoundAt(irons->pick(), hitPosition, -0.4f, 0.0f);
@@ -149,10 +150,10 @@ void SphereShip5::local_onDeath(GameObject* killer) {
     });
 }
 
-void SphereShip5::local_attack(const Vector& where, int32_t) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void SphereShip5::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     // One shared draw turns all three alike on every peer.
-    const float a = enemySharedRandom().getF(TWO_PI);
+    const float a = enemySharedRandom(from).getF(TWO_PI);
     PlayField* field = playField();
     if (!field) return;
     for (int i = 0; i < SPHERE_BOLTS; ++i) {

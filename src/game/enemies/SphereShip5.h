@@ -31,7 +31,7 @@ public:
     // Sends the set-up to every peer and runs it here.
     void construct();
     // Hit points and the circle.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
 
     // Flies its path; clients place and run the exhausts.
     void tick(double time, double delta) override;
@@ -43,11 +43,12 @@ public:
     // Clients: scrap and a clang.
     void onDamageStageChanged() override;
     // Clients: an iron impact, also for the lethal hit.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points and drops; clients: flaming debris, sparks, a bang.
     void local_onDeath(GameObject* killer) override;
     // Three bolts a third of a turn apart.
-    void local_attack(const Vector& position, int32_t attackType) override;
+    void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 
     // The exhaust of a mount index, 0 to 2.
     ExhaustEmitter& exhaust(int index);

@@ -12,8 +12,8 @@
 OQA_RPC(SphereShip5ConstructRPC, SphereShip5, local_construct, OQA_RPC_NAME_ID(SphereShip5, construct),
         RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(SphereShip5OnDamageTakenRPC, SphereShip5, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](SphereShip5* e, GameObject* attacker, Vector at, bool bDead) {
-                       e->local_onDamageTaken(attacker, bDead, at);
+                   ([](SphereShip5* e, ReceivedPacket* from, GameObject* attacker, Vector at, bool bDead) {
+                       e->local_onDamageTaken(from, attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(SphereShip5OnDeathRPC, SphereShip5, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

@@ -60,7 +60,7 @@ void Submarine::local_construct(ReceivedPacket* from, int32_t uid) {
         OQA_FATAL(L"Cannot find editor UID %d", uid);
         return;
     }
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     pEditorObject.set(editor);
     maxHitPoints = HIT_POINTS;
     EnemySetHitPointsRPC::send(this, HIT_POINTS, -1);
@@ -87,8 +87,8 @@ void Submarine::tick(double time, double delta) {
     Enemy::tick(time, delta);
 }
 
-void Submarine::local_attack(const Vector& where, int32_t) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void Submarine::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     const PlayField* field = playField();
     createInOrder<BulletTorpedo>(new BulletTorpedo(), field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr,
                                  [&](BulletTorpedo* t) { t->construct(where, position.z, PI, TORPEDO_SPEED); });

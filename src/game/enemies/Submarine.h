@@ -39,7 +39,7 @@ public:
     void tick(double time, double delta) override;
     // Every peer: a torpedo heading pi from the attack position; clients:
     // the launch sound and the recoil from 1.
-    void local_attack(const Vector& where, int32_t attackType) override;
+    void local_attack(ReceivedPacket* from, const Vector& where, int32_t attackType) override;
     // Points; clients: bubbles, debris (detail above 0), smoke, the explosion.
     void local_onDeath(GameObject* killer) override;
     // "submarine:stage".

@@ -14,5 +14,8 @@
 OQA_RPC_CALL_NAMED(SubmarineConstructRPC, Submarine, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
                    ([](Submarine* s, ReceivedPacket* from, int32_t uid) { s->local_construct(from, uid); }), int32_t);
 OQA_RPC_CALL_NAMED(SubmarineAttackRPC, Submarine, attack, RPC::RUNS_EVERYWHERE,
-                   ([](Submarine* s, Vector at, int32_t type) { s->local_attack(at, type); }), Vector, int32_t);
+                   ([](Submarine* s, ReceivedPacket* from, Vector at, int32_t type) {
+                       s->local_attack(from, at, type);
+                   }),
+                   Vector, int32_t);
 OQA_RPC_NAMED(SubmarineOnDeathRPC, Submarine, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

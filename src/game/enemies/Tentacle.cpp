@@ -96,7 +96,7 @@ void Tentacle::local_construct(ReceivedPacket* from, int32_t uid) {
         OQA_FATAL(L"Cannot find editor UID %d", uid);
         return;
     }
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     pEditorObject.set(found);
     editor->buildTentaclePath(path);
     hitPointsAtLastPain = HIT_POINTS;
@@ -110,9 +110,9 @@ void Tentacle::local_construct(ReceivedPacket* from, int32_t uid) {
     gotoState(STATE_WAITING, 0.0);
 }
 
-void Tentacle::local_setExtension(float from, float to) {
-    if (!acceptFinite({from, to}, L"A tentacle's extension")) return;
-    extensionValue.setValue(from);
+void Tentacle::local_setExtension(ReceivedPacket* from, float start, float to) {
+    if (!acceptFinite(from, {start, to}, L"A tentacle's extension")) return;
+    extensionValue.setValue(start);
     extensionValue.setTarget(to);
 }
 
@@ -211,7 +211,7 @@ void Tentacle::tick(double time, double delta) {
     Enemy::tick(time, delta);
 }
 
-void Tentacle::local_onStateChange() {
+void Tentacle::local_onStateChange(ReceivedPacket*) {
     const TentaclePlacement* editor = placement();
     const float length = path.totalLength;
     switch (state) {
@@ -241,8 +241,8 @@ void Tentacle::local_onStateChange() {
     }
 }
 
-void Tentacle::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
+void Tentacle::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
     if (bDead) return;
     serverOnly([&] {
         if (state == STATE_EMERGING || state == STATE_OUT || state == STATE_PAUSE || state == STATE_RECOVER)

@@ -46,16 +46,17 @@ public:
     // in the program's own spawn, malformed from a host), its path, 50000
     // hit points, the circles along the body, state 1.
     virtual void local_construct(ReceivedPacket* from, int32_t uid);
-    // Both ends of the recoil range: from at once, then eased to `to`. A
+    // Both ends of the recoil range: `start` at once, then eased to `to`. A
     // host's non-finite value is malformed.
-    void local_setExtension(float from, float to);
+    void local_setExtension(ReceivedPacket* from, float start, float to);
 
     // The state's motion, the body laid along the path, the server's
     // removal, then the enemy's tick.
     void tick(double time, double delta) override;
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // A hit that does not kill starts a recoil in states 2, 3, 5 and 6.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Points; clients: smoke and bubbles along the body, roar and shake.
     void local_onDeath(GameObject* killer) override;
     // Enemy's, the state machine, the editor UID, the path, the recoil

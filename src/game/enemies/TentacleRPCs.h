@@ -16,10 +16,10 @@ OQA_RPC_CALL_NAMED(TentacleConstructRPC, Tentacle, construct, RPC::RUNS_EVERYWHE
 // from, to as halves.
 OQA_RPC_NAMED(TentacleSetExtensionRPC, Tentacle, setExtension, RPC::RUNS_EVERYWHERE, float, float);
 OQA_RPC_CALL_NAMED(TentacleOnDamageTakenRPC, Tentacle, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](Tentacle* t, GameObject* attacker, Vector at, bool bDead) {
-                       t->local_onDamageTaken(attacker, bDead, at);
+                   ([](Tentacle* t, ReceivedPacket* from, GameObject* attacker, Vector at, bool bDead) {
+                       t->local_onDamageTaken(from, attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(TentacleOnDeathRPC, Tentacle, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
 OQA_RPC_CALL_NAMED(TentacleOnStateChangeRPC, Tentacle, onStateChange, RPC::RUNS_EVERYWHERE,
-                   ([](Tentacle* t) { t->local_onStateChange(); }));
+                   ([](Tentacle* t, ReceivedPacket* from) { t->local_onStateChange(from); }));

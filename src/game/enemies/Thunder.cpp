@@ -56,7 +56,7 @@ void Thunder::local_setPath(ReceivedPacket* from, Vector point1, Vector control1
     scheduleState(STATE_WARNING, SETUP_DELAY);
 }
 
-void Thunder::local_onStateChange() {
+void Thunder::local_onStateChange(ReceivedPacket*) {
     if (state == STATE_WARNING) {
         presentationOnly([&] {
             // A host may set a thunder up without a path: nothing to show.

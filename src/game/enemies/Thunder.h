@@ -38,7 +38,7 @@ public:
     virtual void local_setPath(ReceivedPacket* from, Vector point1, Vector control1, Vector point2, Vector control2);
     // 1: clients' warning beam, the strike a second later; 2: the server's
     // hits and removal, clients' lightning, flash, shake and sound.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // Enemy's state, the state machine, the path. A peer's non-finite knot
     // is malformed.
     void netSerializeState(Packet& packet) override;

@@ -96,8 +96,8 @@ void UfoSaucer::setKindHitPoints(int32_t amount) {
 
 void UfoSaucer::construct() { UfoSaucerConstructRPC::send(this); }
 
-void UfoSaucer::local_construct() {
-    Enemy::local_construct();
+void UfoSaucer::local_construct(ReceivedPacket* from) {
+    Enemy::local_construct(from);
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), CIRCLE_RADIUS);
 }
 
@@ -167,8 +167,8 @@ void UfoSaucer::onDamageStageChanged() {
     });
 }
 
-void UfoSaucer::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    EnemyDamageStage::local_onDamageTaken(attacker, bDead, hitPosition);
+void UfoSaucer::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    EnemyDamageStage::local_onDamageTaken(from, attacker, bDead, hitPosition);
     if (bDead) return;
     clientOnly([&] {
         SoundGroup* ricochets = findSoundGroupResource(L"ricochets");

@@ -49,7 +49,7 @@ public:
     // Sends local_construct to every peer and runs it here.
     void construct();
     // Enemy's set-up and one circle of radius 25 at the centre.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // Path with wobble; on clients the hull and the hum.
     void tick(double time, double delta) override;
     // On clients the hull's frame, on the saucer where it stands.
@@ -57,7 +57,8 @@ public:
     // Pilot, then hull.
     void render() override;
     // The stage's step; a ricochet on clients unless the hit killed.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Enemy's death; the server's wreck (deferred); clients' death sounds.
     void local_onDeath(GameObject* killer) override;
     // The pilot picture of the current stage.

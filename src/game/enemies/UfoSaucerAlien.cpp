@@ -27,14 +27,14 @@ UfoSaucerAlien::UfoSaucerAlien() {
 
 void UfoSaucerAlien::construct() { UfoSaucerAlienConstructRPC::send(this); }
 
-void UfoSaucerAlien::local_construct() {
-    UfoSaucer::local_construct();
+void UfoSaucerAlien::local_construct(ReceivedPacket* from) {
+    UfoSaucer::local_construct(from);
     setKindHitPoints(scaleByPlanet(1500, 250));
 }
 
-void UfoSaucerAlien::local_attack(const Vector& where, int32_t attackType) {
+void UfoSaucerAlien::local_attack(ReceivedPacket* from, const Vector& where, int32_t attackType) {
     if (attackType != ATTACK_BEAM && attackType != ATTACK_WARNING) return;
-    if (!acceptFinite(where, L"An attack position")) return;
+    if (!acceptFinite(from, where, L"An attack position")) return;
     PlayField* field = playField();
     if (attackType == ATTACK_BEAM) {
         // Every peer makes the beam in the same order: the UIDs agree. The

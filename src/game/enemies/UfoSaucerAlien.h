@@ -34,8 +34,8 @@ public:
     // Sends the alien saucer's set-up to every peer and runs it here.
     void construct();
     // The saucer's set-up and 1500 + 250 per planet hit points.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // Type 0: the beam on every peer alike; type -1: the clients' warning
     // strip; any other type nothing.
-    void local_attack(const Vector& position, int32_t attackType) override;
+    void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 };

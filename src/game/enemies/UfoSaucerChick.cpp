@@ -31,8 +31,8 @@ UfoSaucerChick::UfoSaucerChick() {
 
 void UfoSaucerChick::construct() { UfoSaucerChickConstructRPC::send(this); }
 
-void UfoSaucerChick::local_construct() {
-    UfoSaucer::local_construct();
+void UfoSaucerChick::local_construct(ReceivedPacket* from) {
+    UfoSaucer::local_construct(from);
     setKindHitPoints(scaleByPlanet(500, 200));
 }
 
@@ -44,9 +44,9 @@ void UfoSaucerChick::local_onDeath(GameObject* killer) {
     });
 }
 
-void UfoSaucerChick::local_attack(const Vector& where, int32_t attackType) {
+void UfoSaucerChick::local_attack(ReceivedPacket* from, const Vector& where, int32_t attackType) {
     if (attackType != 0) return;
-    if (!acceptFinite(where, L"An attack position")) return;
+    if (!acceptFinite(from, where, L"An attack position")) return;
     PlayField* field = playField();
     const float base = (field ? field->getScrollAngle() : HALF_PI) + PI;
     const float speed = BOLT_SPEED * (field ? field->getZoom() : 1.0f);

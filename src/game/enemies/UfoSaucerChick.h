@@ -24,9 +24,9 @@ public:
     // Sends the chick saucer's set-up to every peer and runs it here.
     void construct();
     // The saucer's set-up and 500 + 200 per planet hit points.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // The saucer's death; the server releases a chick.
     void local_onDeath(GameObject* killer) override;
     // Type 0: two bolts on every peer alike and a zap; any other type nothing.
-    void local_attack(const Vector& position, int32_t attackType) override;
+    void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 };

@@ -12,8 +12,8 @@
 OQA_RPC(UfoSaucerConstructRPC, UfoSaucer, local_construct, OQA_RPC_NAME_ID(UfoSaucer, construct),
         RPC::RUNS_EVERYWHERE | RPC::ONCE);
 OQA_RPC_CALL_NAMED(UfoSaucerOnDamageTakenRPC, UfoSaucer, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](UfoSaucer* u, GameObject* attacker, Vector at, bool bDead) {
-                       u->local_onDamageTaken(attacker, bDead, at);
+                   ([](UfoSaucer* u, ReceivedPacket* from, GameObject* attacker, Vector at, bool bDead) {
+                       u->local_onDamageTaken(from, attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(UfoSaucerOnDeathRPC, UfoSaucer, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

@@ -42,8 +42,8 @@ UfoSaucerRazizor::UfoSaucerRazizor() {
 
 void UfoSaucerRazizor::construct() { UfoSaucerRazizorConstructRPC::send(this); }
 
-void UfoSaucerRazizor::local_construct() {
-    UfoSaucer::local_construct();
+void UfoSaucerRazizor::local_construct(ReceivedPacket* from) {
+    UfoSaucer::local_construct(from);
     setKindHitPoints(scaleByPlanet(1000, 200));
 }
 
@@ -79,8 +79,8 @@ void UfoSaucerRazizor::local_onDeath(GameObject* killer) {
     });
 }
 
-void UfoSaucerRazizor::local_attack(const Vector& where, int32_t) {
-    if (!acceptFinite(where, L"An attack position")) return;
+void UfoSaucerRazizor::local_attack(ReceivedPacket* from, const Vector& where, int32_t) {
+    if (!acceptFinite(from, where, L"An attack position")) return;
     serverOnly([&] {
         GameRoot* root = GameRoot::getCurrent();
         PlayerInfo* target = root ? root->findRandomPlayerInfo_local() : nullptr;

@@ -28,7 +28,7 @@ public:
     // Sends the chicken saucer's set-up to every peer and runs it here.
     void construct();
     // The saucer's set-up and 1000 + 200 per planet hit points.
-    void local_construct() override;
+    void local_construct(ReceivedPacket* from) override;
     // The saucer's tick; on clients the overlay follows.
     void tick(double time, double delta) override;
     // The saucer's look; on clients the overlay on it.
@@ -39,7 +39,7 @@ public:
     void local_onDeath(GameObject* killer) override;
     // Any type: the server throws an egg at a random player's ship (none
     // without one); clients hear the drop either way.
-    void local_attack(const Vector& position, int32_t attackType) override;
+    void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 
 private:
     // Clients: the overlay on the saucer where it stands.

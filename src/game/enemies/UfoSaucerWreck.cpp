@@ -50,12 +50,13 @@ void UfoSaucerWreck::construct(const Vector& newPosition, float z, float angle, 
     UfoSaucerWreckConstructRPC::send(this, newPosition, angle, newVelocity);
 }
 
-void UfoSaucerWreck::local_construct(Vector newPosition, float z, float angle, Vector newVelocity,
+void UfoSaucerWreck::local_construct(ReceivedPacket* from, Vector newPosition, float z, float angle, Vector newVelocity,
                                      float verticalVelocity) {
-    if (!acceptFinite(newPosition, L"A wreck's position") || !acceptFinite(newVelocity, L"A wreck's velocity") ||
-        !acceptFinite({z, angle, verticalVelocity}, L"A wreck's angle or vertical speed"))
+    if (!acceptFinite(from, newPosition, L"A wreck's position") ||
+        !acceptFinite(from, newVelocity, L"A wreck's velocity") ||
+        !acceptFinite(from, {z, angle, verticalVelocity}, L"A wreck's angle or vertical speed"))
         return;
-    Enemy::local_construct();
+    Enemy::local_construct(from);
     position = Vector(newPosition.x, newPosition.y, z);
     updateVisuals();
     heading = angle;
@@ -126,8 +127,9 @@ void UfoSaucerWreck::netSerializeState(Packet& packet) {
     velocity = Vector(vx, vy, 0.0f);
 }
 
-void UfoSaucerWreck::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
+void UfoSaucerWreck::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                         const Vector& hitPosition) {
+    Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
     if (bDead) return;
     clientOnly([&] {
         SoundGroup* ricochets = findSoundGroupResource(L"ricochets");

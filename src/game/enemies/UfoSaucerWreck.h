@@ -44,7 +44,7 @@ public:
                    float verticalVelocity);
     // Enemy's set-up, the place and turn, the velocity, 1337 hit points and
     // two circles. A peer's non-finite value is malformed.
-    virtual void local_construct(Vector newPosition, float z, float angle, Vector newVelocity,
+    virtual void local_construct(ReceivedPacket* from, Vector newPosition, float z, float angle, Vector newVelocity,
                                  float verticalVelocity);
     using Enemy::local_construct;
     // Falls and spins; the server deletes it off screen; clients animate and smoke.
@@ -55,7 +55,8 @@ public:
     // velocity is malformed.
     void netSerializeState(Packet& packet) override;
     // A ricochet on clients unless the hit killed.
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
     // Enemy's death; clients: sparks (detail on), green smoke and a bang.
     void local_onDeath(GameObject* killer) override;
 

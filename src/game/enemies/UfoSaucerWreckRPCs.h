@@ -11,13 +11,13 @@
 
 // The wire carries (position, angle, velocity); z and the vertical velocity read as 0.
 OQA_RPC_CALL_NAMED(UfoSaucerWreckConstructRPC, UfoSaucerWreck, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](UfoSaucerWreck* w, Vector at, float angle, Vector velocity) {
-                       w->local_construct(at, 0.0f, angle, velocity, 0.0f);
+                   ([](UfoSaucerWreck* w, ReceivedPacket* from, Vector at, float angle, Vector velocity) {
+                       w->local_construct(from, at, 0.0f, angle, velocity, 0.0f);
                    }),
                    Vector, float, Vector);
 OQA_RPC_CALL_NAMED(UfoSaucerWreckOnDamageTakenRPC, UfoSaucerWreck, onDamageTaken, RPC::RUNS_EVERYWHERE,
-                   ([](UfoSaucerWreck* w, GameObject* attacker, Vector at, bool bDead) {
-                       w->local_onDamageTaken(attacker, bDead, at);
+                   ([](UfoSaucerWreck* w, ReceivedPacket* from, GameObject* attacker, Vector at, bool bDead) {
+                       w->local_onDamageTaken(from, attacker, bDead, at);
                    }),
                    GameObject*, Vector, bool);
 OQA_RPC_NAMED(UfoSaucerWreckOnDeathRPC, UfoSaucerWreck, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);

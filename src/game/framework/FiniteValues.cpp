@@ -5,7 +5,6 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/ReceivedPacket.h"
 
 namespace {
@@ -26,27 +25,22 @@ bool acceptFinite(ReceivedPacket* from, std::initializer_list<float> values, con
     OQA_FATAL(L"%ls", reason.c_str());
 }
 
-bool acceptFinite(std::initializer_list<float> values, const wchar_t* what) {
-    const std::wstring reason = whyNotFinite(values, what);
-    if (reason.empty()) return true;
-    if (RemoteCallRole::refuseFromPeer(reason.c_str())) return false;
-    OQA_FATAL(L"%ls", reason.c_str());
+bool acceptFinite(ReceivedPacket* from, const Vector& point, const wchar_t* what) {
+    return acceptFinite(from, {point.x, point.y, point.z}, what);
 }
 
-bool acceptFinite(const Vector& point, const wchar_t* what) { return acceptFinite({point.x, point.y, point.z}, what); }
-
-bool acceptTimes(std::initializer_list<double> values, const wchar_t* what) {
+bool acceptTimes(ReceivedPacket* from, std::initializer_list<double> values, const wchar_t* what) {
     for (double v : values) {
         if (std::isfinite(v) && v >= 0.0) continue;
         const std::wstring reason = std::wstring(what) + L" is not a time in seconds.";
-        return acceptCondition(false, reason.c_str());
+        return acceptCondition(from, false, reason.c_str());
     }
     return true;
 }
 
-bool acceptCondition(bool bHolds, const wchar_t* reason) {
+bool acceptCondition(ReceivedPacket* from, bool bHolds, const wchar_t* reason) {
     if (bHolds) return true;
-    if (RemoteCallRole::refuseFromPeer(reason)) return false;
+    if (ReceivedPacket::refuse(from, reason)) return false;
     OQA_FATAL(L"%ls", reason);
     return false;
 }

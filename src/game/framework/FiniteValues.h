@@ -15,18 +15,15 @@ class ReceivedPacket;
 // program's own call (NULL) it is the fatal error "<what> is not a finite
 // number.".
 bool acceptFinite(ReceivedPacket* from, std::initializer_list<float> values, const wchar_t* what);
-// The same for a caller not handed its context: the packet the current role
-// executes.
-bool acceptFinite(std::initializer_list<float> values, const wchar_t* what);
 // The same for x, y and z of a point.
-bool acceptFinite(const Vector& point, const wchar_t* what);
+bool acceptFinite(ReceivedPacket* from, const Vector& point, const wchar_t* what);
 
 // Seconds a host sends: finite and not negative; otherwise refused or fatal
 // as above ("<what> is not a time in seconds.").
-bool acceptTimes(std::initializer_list<double> values, const wchar_t* what);
+bool acceptTimes(ReceivedPacket* from, std::initializer_list<double> values, const wchar_t* what);
 // A peer's command that breaks the condition is refused (false); in the
 // program's own call the reason is the fatal error.
-bool acceptCondition(bool bHolds, const wchar_t* reason);
+bool acceptCondition(ReceivedPacket* from, bool bHolds, const wchar_t* reason);
 
 // Replicated state read from a host: true when every value is finite;
 // otherwise the packet is marked malformed with the reason (the peer is

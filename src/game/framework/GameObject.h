@@ -55,7 +55,7 @@ public:
 
     // Handlers of the records in GameObjectRPCs.h.
     virtual void local_setIntangible(bool bFlag);
-    virtual void local_onStateChange() {}
+    virtual void local_onStateChange(ReceivedPacket*) {}
     virtual void local_onCrash(CollisionCircle* ownCircle, CollisionCircle* otherCircle);
 
     // The look drawn from the state as it stands, nothing moved on: a class

@@ -76,7 +76,7 @@ OqaBase* EditorIceRock::spawnInGameEnemyPartial(int32_t* spawnIndex) {
         OQA_LOG(L"An ice rock without a spawn path of a segment (editor UID %d) spawns nothing.", editorObjectUID);
         return nullptr;
     }
-    NetRandom& random = enemySharedRandom();
+    NetRandom& random = enemySharedRandom(nullptr);
     if (seed < 0) seed = random.getI(kIceRockSeedRange);
     const int32_t index = spawnIndex ? *spawnIndex : 0;
     const Vector onPath = path->local2world(path->evaluateFraction(placeFraction(index), nullptr, false, false));

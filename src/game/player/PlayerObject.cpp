@@ -612,7 +612,7 @@ void PlayerObject::explode() {
 
 // --- States ---------------------------------------------------------------------------
 
-void PlayerObject::local_onStateChange() {
+void PlayerObject::local_onStateChange(ReceivedPacket*) {
     switch (state) {
         case STATE_SPAWN:
             if (addons) addons->deleteChildren();

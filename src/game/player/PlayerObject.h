@@ -79,7 +79,7 @@ public:
     int takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped, CollisionCircle* hitCircle,
                    const Vector& hitPosition) override;
     // Handlers of the records in PlayerObjectRPCs.h.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     void local_onCrash(CollisionCircle* ownCircle, CollisionCircle* otherCircle) override;
 
     // The ship's share of the saved game (kind 0 wave, 1 planet); the same

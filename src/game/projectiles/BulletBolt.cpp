@@ -38,8 +38,10 @@ void BulletBolt::construct(uint32_t colour, const Vector& where, float, float an
     BulletBoltConstructRPC::send(this, Vector(where.x, where.y, 0.0f), angle, newSpeed, newScale, colour);
 }
 
-void BulletBolt::local_construct(uint32_t colour, Vector where, float angle, float newSpeed, float newScale) {
-    if (!acceptFinite({where.x, where.y, where.z, angle, newSpeed, newScale}, L"A bolt's position, angle, speed or scale"))
+void BulletBolt::local_construct(ReceivedPacket* from, uint32_t colour, Vector where, float angle, float newSpeed,
+                                 float newScale) {
+    if (!acceptFinite(from, {where.x, where.y, where.z, angle, newSpeed, newScale},
+                      L"A bolt's position, angle, speed or scale"))
         return;
     setPlayerOwner(nullptr);
     position = where;

@@ -46,8 +46,8 @@ public:
     void construct(uint32_t colour, const Vector& position, float z, float angle, float newSpeed, float newScale);
     // No owner, place, heading and turn, speed and scale, the colour with red
     // and blue exchanged. A peer's non-finite number is malformed.
-    virtual void local_construct(uint32_t colour, Vector position, float angle, float newSpeed, float newScale);
-
+    virtual void local_construct(ReceivedPacket* from, uint32_t colour, Vector position, float angle, float newSpeed,
+                                 float newScale);
 
 protected:
     // Sets the frames and the rate of the kinds.

@@ -8,7 +8,6 @@
 #include "game/projectiles/BulletBolt.h"
 
 OQA_RPC_CALL_NAMED(BulletBoltConstructRPC, BulletBolt, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](BulletBolt* b, Vector where, float angle, float speed, float scale, DWORDValue colour) {
-                       b->local_construct(colour, where, angle, speed, scale);
-                   }),
+                   ([](BulletBolt* b, ReceivedPacket* from, Vector where, float angle, float speed, float scale,
+                       DWORDValue colour) { b->local_construct(from, colour, where, angle, speed, scale); }),
                    Vector, float, float, float, DWORDValue);

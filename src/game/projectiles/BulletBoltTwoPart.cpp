@@ -27,9 +27,9 @@ void BulletBoltTwoPart::construct(uint32_t backColour, uint32_t frontColour, con
                                         frontColour);
 }
 
-void BulletBoltTwoPart::local_construct(uint32_t backColour, uint32_t frontColour, Vector where, float angle,
-                                        float newSpeed, float newScale) {
-    BulletBolt::local_construct(backColour, where, angle, newSpeed, newScale);
+void BulletBoltTwoPart::local_construct(ReceivedPacket* from, uint32_t backColour, uint32_t frontColour, Vector where,
+                                        float angle, float newSpeed, float newScale) {
+    BulletBolt::local_construct(from, backColour, where, angle, newSpeed, newScale);
     front.color = swapRedBlue(frontColour);
 }
 

@@ -39,8 +39,8 @@ public:
                    float newSpeed, float newScale);
     // The bolt's construct with the back colour, then the front colour with
     // red and blue exchanged.
-    virtual void local_construct(uint32_t backColour, uint32_t frontColour, Vector position, float angle,
-                                 float newSpeed, float newScale);
+    virtual void local_construct(ReceivedPacket* from, uint32_t backColour, uint32_t frontColour, Vector position,
+                                 float angle, float newSpeed, float newScale);
     using BulletBolt::local_construct;
 
 protected:

@@ -9,6 +9,8 @@
 #include "game/projectiles/BulletBoltTwoPart.h"
 
 OQA_RPC_CALL_NAMED(BulletBoltTwoPartConstructRPC, BulletBoltTwoPart, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](BulletBoltTwoPart* b, Vector where, float angle, float speed, float scale, DWORDValue back,
-                       DWORDValue frontColour) { b->local_construct(back, frontColour, where, angle, speed, scale); }),
+                   ([](BulletBoltTwoPart* b, ReceivedPacket* from, Vector where, float angle, float speed, float scale,
+                       DWORDValue back, DWORDValue frontColour) {
+                       b->local_construct(from, back, frontColour, where, angle, speed, scale);
+                   }),
                    Vector, float, float, float, DWORDValue, DWORDValue);

@@ -30,8 +30,8 @@ void BulletDroppings::construct(const Vector& where, float, float angle, float n
     BulletDroppingsConstructRPC::send(this, Vector(where.x, where.y, 0.0f), angle, newSpeed, newScale);
 }
 
-void BulletDroppings::local_construct(Vector where, float angle, float newSpeed, float newScale) {
-    if (!acceptFinite({where.x, where.y, where.z, angle, newSpeed, newScale},
+void BulletDroppings::local_construct(ReceivedPacket* from, Vector where, float angle, float newSpeed, float newScale) {
+    if (!acceptFinite(from, {where.x, where.y, where.z, angle, newSpeed, newScale},
                       L"Droppings' position, angle, speed or scale"))
         return;
     setPlayerOwner(nullptr);

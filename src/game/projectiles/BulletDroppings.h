@@ -36,7 +36,7 @@ public:
     void construct(const Vector& where, float z, float angle, float newSpeed, float newScale);
     // No owner, place, heading and turn, speed, and the scale at once. A
     // peer's non-finite number is malformed.
-    virtual void local_construct(Vector where, float angle, float newSpeed, float newScale);
+    virtual void local_construct(ReceivedPacket* from, Vector where, float angle, float newSpeed, float newScale);
 
 private:
     void server_testHits();

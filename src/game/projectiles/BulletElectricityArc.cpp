@@ -54,9 +54,9 @@ void BulletElectricityArc::construct(OqaBase* newAnchor, const Vector& where, fl
     BulletElectricityArcConstructRPC::send(this, newAnchor, Vector(where.x, where.y, 0.0f), angle, rate, fraction);
 }
 
-void BulletElectricityArc::local_construct(OqaBase* newAnchor, Vector where, float angle, double rate,
-                                           double fraction) {
-    if (!acceptFinite({where.x, where.y, where.z, angle, static_cast<float>(rate), static_cast<float>(fraction)},
+void BulletElectricityArc::local_construct(ReceivedPacket* from, OqaBase* newAnchor, Vector where, float angle,
+                                           double rate, double fraction) {
+    if (!acceptFinite(from, {where.x, where.y, where.z, angle, static_cast<float>(rate), static_cast<float>(fraction)},
                       L"An arc's position, angle, life rate or fade fraction"))
         return;
     setPlayerOwner(nullptr);

@@ -59,7 +59,8 @@ public:
     void construct(OqaBase* newAnchor, const Vector& where, float z, float angle, double rate, double fraction);
     // No owner, the anchor, place and heading, scale, life; clients start the
     // loop fading in over the fade-in. A peer's non-finite number is malformed.
-    virtual void local_construct(OqaBase* newAnchor, Vector where, float angle, double rate, double fraction);
+    virtual void local_construct(ReceivedPacket* from, OqaBase* newAnchor, Vector where, float angle, double rate,
+                                 double fraction);
 
     // Picture strength 0..1 at the current life.
     float envelope() const;

@@ -7,6 +7,7 @@
 #include "game/projectiles/BulletElectricityArc.h"
 
 OQA_RPC_CALL_NAMED(BulletElectricityArcConstructRPC, BulletElectricityArc, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](BulletElectricityArc* b, OqaBase* anchor, Vector where, float angle, double rate,
-                       double fraction) { b->local_construct(anchor, where, angle, rate, fraction); }),
+                   ([](BulletElectricityArc* b, ReceivedPacket* from, OqaBase* anchor, Vector where, float angle,
+                       double rate,
+                       double fraction) { b->local_construct(from, anchor, where, angle, rate, fraction); }),
                    OqaBase*, Vector, float, double, double);

@@ -15,10 +15,10 @@ void BulletElectricityArcVariant::construct(OqaBase* newAnchor, const Vector& wh
                                                   endAngle, rate, fraction);
 }
 
-void BulletElectricityArcVariant::local_construct(OqaBase* newAnchor, Vector where, float startAngle,
-                                                  float endAngle, double rate, double fraction) {
-    if (!acceptFinite({startAngle, endAngle}, L"An arc's sweep")) return;
-    BulletElectricityArc::local_construct(newAnchor, where, startAngle, rate, fraction);
+void BulletElectricityArcVariant::local_construct(ReceivedPacket* from, OqaBase* newAnchor, Vector where,
+                                                  float startAngle, float endAngle, double rate, double fraction) {
+    if (!acceptFinite(from, {startAngle, endAngle}, L"An arc's sweep")) return;
+    BulletElectricityArc::local_construct(from, newAnchor, where, startAngle, rate, fraction);
     timedBeamStartSweep(sweep, startAngle, endAngle, lifeRate);
 }
 

@@ -27,6 +27,6 @@ public:
                    double fraction);
     // The arc's construct at the start angle; the sweep then reaches the end
     // angle as the life ends.
-    virtual void local_construct(OqaBase* newAnchor, Vector where, float startAngle, float endAngle, double rate,
-                                 double fraction);
+    virtual void local_construct(ReceivedPacket* from, OqaBase* newAnchor, Vector where, float startAngle,
+                                 float endAngle, double rate, double fraction);
 };

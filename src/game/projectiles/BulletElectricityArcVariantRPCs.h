@@ -9,7 +9,8 @@
 
 OQA_RPC_CALL_NAMED(BulletElectricityArcVariantConstructRPC, BulletElectricityArcVariant, construct,
                    RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](BulletElectricityArcVariant* b, OqaBase* anchor, Vector where, float startAngle,
-                       float endAngle, double rate,
-                       double fraction) { b->local_construct(anchor, where, startAngle, endAngle, rate, fraction); }),
+                   ([](BulletElectricityArcVariant* b, ReceivedPacket* from, OqaBase* anchor, Vector where,
+                       float startAngle, float endAngle, double rate, double fraction) {
+                       b->local_construct(from, anchor, where, startAngle, endAngle, rate, fraction);
+                   }),
                    OqaBase*, Vector, float, float, double, double);

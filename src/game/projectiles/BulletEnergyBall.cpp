@@ -51,8 +51,9 @@ void BulletEnergyBall::construct(uint32_t colour, const Vector& where, float, fl
     BulletEnergyBallConstructRPC::send(this, Vector(where.x, where.y, 0.0f), angle, newSpeed, newScale, colour);
 }
 
-void BulletEnergyBall::local_construct(uint32_t colour, Vector where, float angle, float newSpeed, float newScale) {
-    if (!acceptFinite({where.x, where.y, where.z, angle, newSpeed, newScale},
+void BulletEnergyBall::local_construct(ReceivedPacket* from, uint32_t colour, Vector where, float angle, float newSpeed,
+                                       float newScale) {
+    if (!acceptFinite(from, {where.x, where.y, where.z, angle, newSpeed, newScale},
                       L"An energy ball's position, angle, speed or scale"))
         return;
     setPlayerOwner(nullptr);

@@ -44,7 +44,8 @@ public:
     void construct(uint32_t colour, const Vector& where, float z, float angle, float newSpeed, float newScale);
     // No owner, place, heading and turn, speed, scale and the colour with
     // red and blue exchanged. A peer's non-finite number is malformed.
-    virtual void local_construct(uint32_t colour, Vector where, float angle, float newSpeed, float newScale);
+    virtual void local_construct(ReceivedPacket* from, uint32_t colour, Vector where, float angle, float newSpeed,
+                                 float newScale);
 
 private:
     void followGlow();

@@ -8,7 +8,6 @@
 #include "game/projectiles/BulletEnergyBall.h"
 
 OQA_RPC_CALL_NAMED(BulletEnergyBallConstructRPC, BulletEnergyBall, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](BulletEnergyBall* b, Vector where, float angle, float speed, float scale, DWORDValue colour) {
-                       b->local_construct(colour, where, angle, speed, scale);
-                   }),
+                   ([](BulletEnergyBall* b, ReceivedPacket* from, Vector where, float angle, float speed, float scale,
+                       DWORDValue colour) { b->local_construct(from, colour, where, angle, speed, scale); }),
                    Vector, float, float, float, DWORDValue);

@@ -41,8 +41,8 @@ void BulletFlamethrower::construct(PlayerInfo* owner, const Vector& where, float
     BulletFlamethrowerConstructRPC::send(this, owner, Vector(where.x, where.y, 0.0f), angle);
 }
 
-void BulletFlamethrower::local_construct(PlayerInfo* owner, Vector where, float angle) {
-    if (!acceptFinite({where.x, where.y, angle}, L"A flame's position or angle")) return;
+void BulletFlamethrower::local_construct(ReceivedPacket* from, PlayerInfo* owner, Vector where, float angle) {
+    if (!acceptFinite(from, {where.x, where.y, angle}, L"A flame's position or angle")) return;
     setPlayerOwner(owner);
     placeAlong(Vector(where.x, where.y, 0.0f), angle);
     flight.setValue(position);

@@ -40,7 +40,7 @@ public:
     void construct(PlayerInfo* owner, const Vector& where, float z, float angle);
     // Owner, heading, and the path from the point 400 units along it. A
     // peer's non-finite number is malformed.
-    virtual void local_construct(PlayerInfo* owner, Vector where, float angle);
+    virtual void local_construct(ReceivedPacket* from, PlayerInfo* owner, Vector where, float angle);
     // Sender and handler: the damage of the next hit.
     void setDamage(int32_t amount);
     void local_setDamage(int32_t amount);

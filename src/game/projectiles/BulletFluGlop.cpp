@@ -43,9 +43,10 @@ void BulletFluGlop::construct(PlayerInfo* owner, const Vector& where, float, flo
     BulletFluGlopConstructRPC::send(this, owner, Vector(where.x, where.y, 0.0f), angle, newSpeed);
 }
 
-void BulletFluGlop::local_construct(PlayerInfo* owner, Vector where, float angle, float newSpeed) {
-    if (!acceptFinite({newSpeed}, L"A glop's position, angle or speed")) return;
-    if (placeShell(this, owner, where, angle, L"A glop's position, angle or speed")) speed = newSpeed;
+void BulletFluGlop::local_construct(ReceivedPacket* from, PlayerInfo* owner, Vector where, float angle,
+                                    float newSpeed) {
+    if (!acceptFinite(from, {newSpeed}, L"A glop's position, angle or speed")) return;
+    if (placeShell(from, this, owner, where, angle, L"A glop's position, angle or speed")) speed = newSpeed;
 }
 
 void BulletFluGlop::tick(double, double delta) {

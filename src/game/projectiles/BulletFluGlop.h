@@ -35,5 +35,5 @@ public:
     // Sender of local_construct on every peer; z does not travel.
     void construct(PlayerInfo* owner, const Vector& where, float z, float angle, float newSpeed);
     // Owner, place, heading and turn, speed. A peer's non-finite number is malformed.
-    virtual void local_construct(PlayerInfo* owner, Vector where, float angle, float newSpeed);
+    virtual void local_construct(ReceivedPacket* from, PlayerInfo* owner, Vector where, float angle, float newSpeed);
 };

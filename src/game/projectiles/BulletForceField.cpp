@@ -43,9 +43,10 @@ void BulletForceField::construct(OqaBase* newAnchor, const Vector& where, float,
     BulletForceFieldConstructRPC::send(this, newAnchor, Vector(where.x, where.y, 0.0f), newRadius, rate, fraction);
 }
 
-void BulletForceField::local_construct(OqaBase* newAnchor, Vector where, float newRadius, double rate,
-                                       double fraction) {
-    if (!acceptFinite({where.x, where.y, where.z, newRadius, static_cast<float>(rate), static_cast<float>(fraction)},
+void BulletForceField::local_construct(ReceivedPacket* from, OqaBase* newAnchor, Vector where, float newRadius,
+                                       double rate, double fraction) {
+    if (!acceptFinite(from,
+                      {where.x, where.y, where.z, newRadius, static_cast<float>(rate), static_cast<float>(fraction)},
                       L"A force field's position, radius, life rate or fade fraction"))
         return;
     setPlayerOwner(nullptr);

@@ -52,7 +52,8 @@ public:
     void construct(OqaBase* newAnchor, const Vector& where, float z, float newRadius, double rate, double fraction);
     // No owner, the anchor, place, radius and life; clients start the loop
     // fading in. A peer's non-finite number is malformed.
-    virtual void local_construct(OqaBase* newAnchor, Vector where, float newRadius, double rate, double fraction);
+    virtual void local_construct(ReceivedPacket* from, OqaBase* newAnchor, Vector where, float newRadius, double rate,
+                                 double fraction);
 
     // The radius at the current life: growing, full, shrinking.
     float strength() const;

@@ -7,6 +7,7 @@
 #include "game/projectiles/BulletForceField.h"
 
 OQA_RPC_CALL_NAMED(BulletForceFieldConstructRPC, BulletForceField, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](BulletForceField* b, OqaBase* anchor, Vector where, float newRadius, double rate,
-                       double fraction) { b->local_construct(anchor, where, newRadius, rate, fraction); }),
+                   ([](BulletForceField* b, ReceivedPacket* from, OqaBase* anchor, Vector where, float newRadius,
+                       double rate,
+                       double fraction) { b->local_construct(from, anchor, where, newRadius, rate, fraction); }),
                    OqaBase*, Vector, float, double, double);

@@ -51,8 +51,8 @@ void BulletGrenade::construct(const Vector& where, float) {
     BulletGrenadeConstructRPC::send(this, Vector(where.x, where.y, 0.0f));
 }
 
-void BulletGrenade::local_construct(Vector where) {
-    if (!acceptFinite(where, L"A grenade's position")) return;
+void BulletGrenade::local_construct(ReceivedPacket* from, Vector where) {
+    if (!acceptFinite(from, where, L"A grenade's position")) return;
     setPlayerOwner(nullptr);
     // Every peer draws the same launch: upwards, 100 to 300 units a second.
     PlayField* field = playField();
@@ -68,8 +68,8 @@ void BulletGrenade::bounce(const Vector& where, float, const Vector& newVelocity
     BulletGrenadeBounceRPC::send(this, Vector(where.x, where.y, 0.0f), Vector(newVelocity.x, newVelocity.y, 0.0f));
 }
 
-void BulletGrenade::local_bounce(Vector where, Vector newVelocity) {
-    if (!acceptFinite({where.x, where.y, where.z, newVelocity.x, newVelocity.y, newVelocity.z},
+void BulletGrenade::local_bounce(ReceivedPacket* from, Vector where, Vector newVelocity) {
+    if (!acceptFinite(from, {where.x, where.y, where.z, newVelocity.x, newVelocity.y, newVelocity.z},
                       L"A grenade's bounce"))
         return;
     position = where;
@@ -88,8 +88,8 @@ void BulletGrenade::explode(const Vector& where, float) {
     BulletGrenadeExplodeRPC::send(this, Vector(where.x, where.y, 0.0f));
 }
 
-void BulletGrenade::local_explode(Vector where) {
-    if (!acceptFinite(where, L"A grenade's explosion")) return;
+void BulletGrenade::local_explode(ReceivedPacket* from, Vector where) {
+    if (!acceptFinite(from, where, L"A grenade's explosion")) return;
     serverOnly([&] {
         if (CollisionCircle* hit = firstPlayerCircleHit(playField(), where, BLAST_REACH)) collide(hit);
         bDestroyRequested = true;

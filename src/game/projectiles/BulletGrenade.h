@@ -36,15 +36,15 @@ public:
     void construct(const Vector& where, float z);
     // No owner, place, and a launch upwards at 100 to 300 units a second,
     // both drawn from the generator every peer shares.
-    virtual void local_construct(Vector where);
+    virtual void local_construct(ReceivedPacket* from, Vector where);
     // Sender and handler, from the server: the place and velocity of a
     // bounce; clients hear it, the lower the slower.
     void bounce(const Vector& where, float z, const Vector& newVelocity, float velocityZ);
-    void local_bounce(Vector where, Vector newVelocity);
+    void local_bounce(ReceivedPacket* from, Vector where, Vector newVelocity);
     // Sender and handler, from the server: the server hurts the first live
     // circle within reach and removes the grenade; clients show and hear it.
     void explode(const Vector& where, float z);
-    void local_explode(Vector where);
+    void local_explode(ReceivedPacket* from, Vector where);
 
 private:
     void server_tick();

@@ -19,8 +19,8 @@ void BulletLaunchChick::construct(const Vector& where, float, float angle, float
     BulletLaunchChickConstructRPC::send(this, Vector(where.x, where.y, 0.0f), angle, newSpeed);
 }
 
-void BulletLaunchChick::local_construct(Vector where, float angle, float newSpeed) {
-    flight.construct(this, KIND, where, angle, newSpeed);
+void BulletLaunchChick::local_construct(ReceivedPacket* from, Vector where, float angle, float newSpeed) {
+    flight.construct(from, this, KIND, where, angle, newSpeed);
 }
 
 void BulletLaunchChick::netSerializeState(Packet& packet) {

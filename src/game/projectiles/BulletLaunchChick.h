@@ -25,7 +25,7 @@ public:
 
     // Sender of local_construct on every peer; z does not travel.
     void construct(const Vector& where, float z, float angle, float newSpeed);
-    virtual void local_construct(Vector where, float angle, float newSpeed);
+    virtual void local_construct(ReceivedPacket* from, Vector where, float angle, float newSpeed);
 
     // Its cry, reach, feather odds and feather kind.
     static const LaunchedKind KIND;

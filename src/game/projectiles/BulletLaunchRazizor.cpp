@@ -19,8 +19,8 @@ void BulletLaunchRazizor::construct(const Vector& where, float, float angle, flo
     BulletLaunchRazizorConstructRPC::send(this, Vector(where.x, where.y, 0.0f), angle, newSpeed);
 }
 
-void BulletLaunchRazizor::local_construct(Vector where, float angle, float newSpeed) {
-    flight.construct(this, KIND, where, angle, newSpeed);
+void BulletLaunchRazizor::local_construct(ReceivedPacket* from, Vector where, float angle, float newSpeed) {
+    flight.construct(from, this, KIND, where, angle, newSpeed);
 }
 
 void BulletLaunchRazizor::netSerializeState(Packet& packet) {

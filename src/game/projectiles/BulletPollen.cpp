@@ -37,8 +37,9 @@ void BulletPollen::construct(const Vector& where, float, float angle, float dist
     BulletPollenConstructRPC::send(this, Vector(where.x, where.y, 0.0f), angle, distance);
 }
 
-void BulletPollen::local_construct(Vector where, float angle, float distance) {
-    if (!acceptFinite({where.x, where.y, where.z, angle, distance}, L"A pollen seed's position, angle or distance"))
+void BulletPollen::local_construct(ReceivedPacket* from, Vector where, float angle, float distance) {
+    if (!acceptFinite(from, {where.x, where.y, where.z, angle, distance},
+                      L"A pollen seed's position, angle or distance"))
         return;
     startPoint = where;
     endPoint = Vector(where.x + std::cos(angle) * distance, where.y + std::sin(angle) * distance, where.z);

@@ -42,5 +42,5 @@ public:
     void construct(const Vector& where, float z, float angle, float distance);
     // Start, end `distance` along the angle, grow time 1, the shared sway.
     // The first tick places it. A peer's non-finite number is malformed.
-    virtual void local_construct(Vector where, float angle, float distance);
+    virtual void local_construct(ReceivedPacket* from, Vector where, float angle, float distance);
 };

@@ -26,8 +26,9 @@ void BulletRamboKnife::construct(const Vector& where, float, float angle, float 
     BulletRamboKnifeConstructRPC::send(this, Vector(where.x, where.y, 0.0f), angle, newSpeed);
 }
 
-void BulletRamboKnife::local_construct(Vector where, float angle, float newSpeed) {
-    if (!acceptFinite({where.x, where.y, where.z, angle, newSpeed}, L"A knife's position, angle or speed")) return;
+void BulletRamboKnife::local_construct(ReceivedPacket* from, Vector where, float angle, float newSpeed) {
+    if (!acceptFinite(from, {where.x, where.y, where.z, angle, newSpeed}, L"A knife's position, angle or speed"))
+        return;
     setPlayerOwner(nullptr);
     position = where;
     updateVisuals();

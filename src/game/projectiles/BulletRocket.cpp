@@ -54,9 +54,9 @@ void BulletRocket::construct(PlayerInfo* owner, const Vector& where, float, floa
     BulletRocketConstructRPC::send(this, owner, Vector(where.x, where.y, 0.0f), angle, newSpeed);
 }
 
-void BulletRocket::local_construct(PlayerInfo* owner, Vector where, float angle, float newSpeed) {
-    if (!acceptFinite({newSpeed}, L"A rocket's position, angle or speed")) return;
-    if (placeShell(this, owner, where, angle, L"A rocket's position, angle or speed")) speed = newSpeed;
+void BulletRocket::local_construct(ReceivedPacket* from, PlayerInfo* owner, Vector where, float angle, float newSpeed) {
+    if (!acceptFinite(from, {newSpeed}, L"A rocket's position, angle or speed")) return;
+    if (placeShell(from, this, owner, where, angle, L"A rocket's position, angle or speed")) speed = newSpeed;
 }
 
 void BulletRocket::tick(double time, double delta) {

@@ -56,11 +56,12 @@ void BulletTaper::construct(OqaBase* newAnchor, const Vector& where, float, floa
                                   fraction);
 }
 
-void BulletTaper::local_construct(OqaBase* newAnchor, Vector where, float angle, float newAperture, double rate,
-                                  double fraction) {
-    if (!acceptFinite({where.x, where.y, where.z, angle, newAperture, static_cast<float>(rate),
-                       static_cast<float>(fraction)},
-                      L"A tapered beam's position, angle, aperture, life rate or fade fraction"))
+void BulletTaper::local_construct(ReceivedPacket* from, OqaBase* newAnchor, Vector where, float angle,
+                                  float newAperture, double rate, double fraction) {
+    if (!acceptFinite(
+            from,
+            {where.x, where.y, where.z, angle, newAperture, static_cast<float>(rate), static_cast<float>(fraction)},
+            L"A tapered beam's position, angle, aperture, life rate or fade fraction"))
         return;
     setPlayerOwner(nullptr);
     anchor = newAnchor;

@@ -65,8 +65,8 @@ public:
                    double fraction);
     // No owner, the anchor, place, heading, scale, aperture and life; clients
     // start the loop fading in. A peer's non-finite number is malformed.
-    virtual void local_construct(OqaBase* newAnchor, Vector where, float angle, float newAperture, double rate,
-                                 double fraction);
+    virtual void local_construct(ReceivedPacket* from, OqaBase* newAnchor, Vector where, float angle, float newAperture,
+                                 double rate, double fraction);
 
     // The aperture at the current life: opening, full, closing.
     float strength() const;

@@ -7,6 +7,8 @@
 #include "game/projectiles/BulletTaper.h"
 
 OQA_RPC_CALL_NAMED(BulletTaperConstructRPC, BulletTaper, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](BulletTaper* b, OqaBase* anchor, Vector where, float angle, float newAperture, double rate,
-                       double fraction) { b->local_construct(anchor, where, angle, newAperture, rate, fraction); }),
+                   ([](BulletTaper* b, ReceivedPacket* from, OqaBase* anchor, Vector where, float angle,
+                       float newAperture, double rate, double fraction) {
+                       b->local_construct(from, anchor, where, angle, newAperture, rate, fraction);
+                   }),
                    OqaBase*, Vector, float, float, double, double);

@@ -15,10 +15,10 @@ void BulletTaperVariant::construct(OqaBase* newAnchor, const Vector& where, floa
                                          newAperture, rate, fraction);
 }
 
-void BulletTaperVariant::local_construct(OqaBase* newAnchor, Vector where, float startAngle, float endAngle,
-                                         float newAperture, double rate, double fraction) {
-    if (!acceptFinite({startAngle, endAngle}, L"A tapered beam's sweep")) return;
-    BulletTaper::local_construct(newAnchor, where, startAngle, newAperture, rate, fraction);
+void BulletTaperVariant::local_construct(ReceivedPacket* from, OqaBase* newAnchor, Vector where, float startAngle,
+                                         float endAngle, float newAperture, double rate, double fraction) {
+    if (!acceptFinite(from, {startAngle, endAngle}, L"A tapered beam's sweep")) return;
+    BulletTaper::local_construct(from, newAnchor, where, startAngle, newAperture, rate, fraction);
     timedBeamStartSweep(sweep, startAngle, endAngle, lifeRate);
 }
 

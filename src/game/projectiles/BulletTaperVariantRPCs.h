@@ -8,8 +8,8 @@
 #include "game/projectiles/BulletTaperVariant.h"
 
 OQA_RPC_CALL_NAMED(BulletTaperVariantConstructRPC, BulletTaperVariant, construct, RPC::RUNS_EVERYWHERE | RPC::ONCE,
-                   ([](BulletTaperVariant* b, OqaBase* anchor, Vector where, float startAngle, float endAngle,
-                       float newAperture, double rate, double fraction) {
-                       b->local_construct(anchor, where, startAngle, endAngle, newAperture, rate, fraction);
+                   ([](BulletTaperVariant* b, ReceivedPacket* from, OqaBase* anchor, Vector where, float startAngle,
+                       float endAngle, float newAperture, double rate, double fraction) {
+                       b->local_construct(from, anchor, where, startAngle, endAngle, newAperture, rate, fraction);
                    }),
                    OqaBase*, Vector, float, float, float, double, double);

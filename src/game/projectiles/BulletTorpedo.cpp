@@ -40,8 +40,9 @@ void BulletTorpedo::construct(const Vector& where, float, float angle, float new
     BulletTorpedoConstructRPC::send(this, Vector(where.x, where.y, 0.0f), angle, newSpeed);
 }
 
-void BulletTorpedo::local_construct(Vector where, float angle, float newSpeed) {
-    if (!acceptFinite({where.x, where.y, where.z, angle, newSpeed}, L"A torpedo's position, angle or speed")) return;
+void BulletTorpedo::local_construct(ReceivedPacket* from, Vector where, float angle, float newSpeed) {
+    if (!acceptFinite(from, {where.x, where.y, where.z, angle, newSpeed}, L"A torpedo's position, angle or speed"))
+        return;
     setPlayerOwner(nullptr);
     position = where;
     updateVisuals();

@@ -47,7 +47,7 @@ public:
     void construct(const Vector& where, float z, float angle, float newSpeed);
     // No owner, place, heading and turn, speed. A peer's non-finite number
     // is malformed.
-    virtual void local_construct(Vector where, float angle, float newSpeed);
+    virtual void local_construct(ReceivedPacket* from, Vector where, float angle, float newSpeed);
 
 private:
     void turnPropeller(double delta);

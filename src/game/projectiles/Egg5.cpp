@@ -46,8 +46,9 @@ void Egg5::construct(bool bEvenFrames, const Vector& where, float z, float angle
     Egg5ConstructRPC::send(this, bEvenFrames, Vector(where.x, where.y, 0.0f), z, angle, speed, newScale);
 }
 
-void Egg5::local_construct(bool bEvenFrames, Vector where, float z, float angle, float speed, float newScale) {
-    if (!acceptFinite({where.x, where.y, z, angle, speed, newScale}, L"An egg's position, angle, speed or scale"))
+void Egg5::local_construct(ReceivedPacket* from, bool bEvenFrames, Vector where, float z, float angle, float speed,
+                           float newScale) {
+    if (!acceptFinite(from, {where.x, where.y, z, angle, speed, newScale}, L"An egg's position, angle, speed or scale"))
         return;
     setPlayerOwner(nullptr);
     // Heading, place, then the flight and its turn.

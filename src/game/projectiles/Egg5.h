@@ -41,7 +41,8 @@ public:
     // steps to the next larger pair; bEvenFrames picks the pair's first.
     void construct(bool bEvenFrames, const Vector& where, float z, float angle, float speed, float newScale);
     // A peer's non-finite number is malformed.
-    virtual void local_construct(bool bEvenFrames, Vector where, float z, float angle, float speed, float newScale);
+    virtual void local_construct(ReceivedPacket* from, bool bEvenFrames, Vector where, float z, float angle,
+                                 float speed, float newScale);
     // Clients: the splash and its sound (sent by the server at the floor).
     void breakEgg();
     void local_breakEgg();

@@ -22,8 +22,10 @@ LaunchedFlight::LaunchedFlight() {
     spinRate = programRandom() % 2 == 0 ? magnitude : -magnitude;
 }
 
-void LaunchedFlight::construct(Bullet* bird, const LaunchedKind& kind, Vector where, float angle, float newSpeed) {
-    if (!acceptFinite({where.x, where.y, where.z, angle, newSpeed}, L"A launched bird's position, angle or speed"))
+void LaunchedFlight::construct(ReceivedPacket* from, Bullet* bird, const LaunchedKind& kind, Vector where, float angle,
+                               float newSpeed) {
+    if (!acceptFinite(from, {where.x, where.y, where.z, angle, newSpeed},
+                      L"A launched bird's position, angle or speed"))
         return;
     bird->setPlayerOwner(nullptr);
     bird->position = where;

@@ -9,6 +9,7 @@
 
 class Bullet;
 class Packet;
+class ReceivedPacket;
 
 struct LaunchedKind {
     const wchar_t* cries;
@@ -34,7 +35,8 @@ public:
 
     // No owner, place, heading, speed; clients hear a cry of the kind. A
     // peer's non-finite number is malformed.
-    void construct(Bullet* bird, const LaunchedKind& kind, Vector where, float angle, float newSpeed);
+    void construct(ReceivedPacket* from, Bullet* bird, const LaunchedKind& kind, Vector where, float angle,
+                   float newSpeed);
     void tick(Bullet* bird, const LaunchedKind& kind, double delta);
     // The speed as a half; a peer's non-finite speed marks the packet malformed.
     void serialize(Packet& packet);

@@ -98,9 +98,9 @@ void OutletContinuous::construct(PlayerInfo* owner, int32_t newDamage, const Vec
                                        newDamage, newPower);
 }
 
-void OutletContinuous::local_construct(PlayerInfo* owner, Vector offset, float newAngleOffset, float newConeWidth,
-                                       int32_t newDamage, float newPower) {
-    if (!acceptFinite({offset.x, offset.y, newAngleOffset, newConeWidth, newPower},
+void OutletContinuous::local_construct(ReceivedPacket* from, PlayerInfo* owner, Vector offset, float newAngleOffset,
+                                       float newConeWidth, int32_t newDamage, float newPower) {
+    if (!acceptFinite(from, {offset.x, offset.y, newAngleOffset, newConeWidth, newPower},
                       L"A beam outlet's offset, angle offset, cone or power"))
         return;
     setPlayerOwner(owner);

@@ -63,8 +63,8 @@ public:
     void construct(PlayerInfo* owner, int32_t newDamage, const Vector& offset, float z, float newAngleOffset,
                    float newConeWidth, float newPower);
     // Owner, offset, angle offset, cone, damage and power, in the record's order.
-    virtual void local_construct(PlayerInfo* owner, Vector offset, float newAngleOffset, float newConeWidth,
-                                 int32_t newDamage, float newPower);
+    virtual void local_construct(ReceivedPacket* from, PlayerInfo* owner, Vector offset, float newAngleOffset,
+                                 float newConeWidth, int32_t newDamage, float newPower);
     // Senders of the target and on/off calls (every peer).
     void setLockedTarget(CollisionCircle* target);
     void setFiring(bool bOn);

@@ -42,8 +42,8 @@ void OutletLaser::construct(PlayerInfo* owner, const Vector& offset, float, floa
     OutletLaserConstructRPC::send(this, owner, Vector(offset.x, offset.y, 0.0f), newAngleOffset);
 }
 
-void OutletLaser::local_construct(PlayerInfo* owner, Vector offset, float newAngleOffset) {
-    if (!acceptFinite({offset.x, offset.y, newAngleOffset}, L"A laser outlet's offset or angle offset")) return;
+void OutletLaser::local_construct(ReceivedPacket* from, PlayerInfo* owner, Vector offset, float newAngleOffset) {
+    if (!acceptFinite(from, {offset.x, offset.y, newAngleOffset}, L"A laser outlet's offset or angle offset")) return;
     setPlayerOwner(owner);
     position = Vector(offset.x, offset.y, 0.0f);
     updateVisuals();
@@ -51,8 +51,8 @@ void OutletLaser::local_construct(PlayerInfo* owner, Vector offset, float newAng
     if (PlayerShip* ship = ownerShip()) faceAlong(ship, angleOffset);
 }
 
-void OutletLaser::local_createLaserEffect(bool, float length, float impactAngle) {
-    if (!acceptFinite({length, impactAngle}, L"A laser shot's length or impact angle")) return;
+void OutletLaser::local_createLaserEffect(ReceivedPacket* from, bool, float length, float impactAngle) {
+    if (!acceptFinite(from, {length, impactAngle}, L"A laser shot's length or impact angle")) return;
     // The server counted the shot in its own; every client counts it here.
     countShot();
     presentationOnly([&] {

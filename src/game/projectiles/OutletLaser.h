@@ -36,12 +36,12 @@ public:
     // Sender of local_construct on every peer; z is 0 everywhere.
     void construct(PlayerInfo* owner, const Vector& offset, float z, float newAngleOffset);
     // Owner, offset, angle offset, heading.
-    virtual void local_construct(PlayerInfo* owner, Vector offset, float newAngleOffset);
+    virtual void local_construct(ReceivedPacket* from, PlayerInfo* owner, Vector offset, float newAngleOffset);
     // Server: one ray. The nearest hit takes the damage; the clients draw
     // the ray to it, or as long as the play field is high on a miss. One
     // shot fired either way. Nothing without a ship.
     virtual void server_onFire();
     // Clients: one shot fired and the laser picture of that length from this
     // client's muzzle. A peer's non-finite length or angle is malformed.
-    virtual void local_createLaserEffect(bool bHit, float length, float impactAngle);
+    virtual void local_createLaserEffect(ReceivedPacket* from, bool bHit, float length, float impactAngle);
 };

@@ -49,8 +49,9 @@ void OutletUzi::construct(PlayerInfo* owner, const Vector& offset, float, float 
     OutletUziConstructRPC::send(this, owner, Vector(offset.x, offset.y, 0.0f), newAngleOffset, newSpread);
 }
 
-void OutletUzi::local_construct(PlayerInfo* owner, Vector offset, float newAngleOffset, float newSpread) {
-    if (!acceptFinite({offset.x, offset.y, newAngleOffset, newSpread},
+void OutletUzi::local_construct(ReceivedPacket* from, PlayerInfo* owner, Vector offset, float newAngleOffset,
+                                float newSpread) {
+    if (!acceptFinite(from, {offset.x, offset.y, newAngleOffset, newSpread},
                       L"An uzi outlet's offset, angle offset or spread"))
         return;
     setPlayerOwner(owner);
@@ -61,8 +62,8 @@ void OutletUzi::local_construct(PlayerInfo* owner, Vector offset, float newAngle
     if (PlayerShip* ship = ownerShip()) faceAlong(ship, angleOffset);
 }
 
-void OutletUzi::local_createUziEffect(Vector start, Vector end) {
-    if (!acceptFinite({start.x, start.y, end.x, end.y}, L"An uzi shot's start or end")) return;
+void OutletUzi::local_createUziEffect(ReceivedPacket* from, Vector start, Vector end) {
+    if (!acceptFinite(from, {start.x, start.y, end.x, end.y}, L"An uzi shot's start or end")) return;
     // The server counted the shot in its own; every client counts it here.
     countShot();
     presentationOnly([&] {

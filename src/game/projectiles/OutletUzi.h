@@ -30,7 +30,8 @@ public:
 
     // Sender of local_construct on every peer; z is 0 everywhere.
     void construct(PlayerInfo* owner, const Vector& offset, float z, float newAngleOffset, float newSpread);
-    virtual void local_construct(PlayerInfo* owner, Vector offset, float newAngleOffset, float newSpread);
+    virtual void local_construct(ReceivedPacket* from, PlayerInfo* owner, Vector offset, float newAngleOffset,
+                                 float newSpread);
     // Server: one scattered ray, from the program-wide generator. The
     // nearest hit takes the damage; the clients draw the ray to it, or as
     // far as the field is high and wide. One shot fired either way. Nothing
@@ -42,5 +43,5 @@ public:
     float scatterAngle(float around) const;
     // Clients: one shot fired, the tracer from start to end, and a spark at
     // the end above detail 0. A peer's non-finite point is malformed.
-    virtual void local_createUziEffect(Vector start, Vector end);
+    virtual void local_createUziEffect(ReceivedPacket* from, Vector start, Vector end);
 };

@@ -24,8 +24,9 @@ bool flyShell(Bullet* shell, float speed, double delta) {
     return bServer;
 }
 
-bool placeShell(Bullet* shell, PlayerInfo* owner, const Vector& where, float angle, const wchar_t* what) {
-    if (!acceptFinite({where.x, where.y, angle}, what)) return false;
+bool placeShell(ReceivedPacket* from, Bullet* shell, PlayerInfo* owner, const Vector& where, float angle,
+                const wchar_t* what) {
+    if (!acceptFinite(from, {where.x, where.y, angle}, what)) return false;
     shell->setPlayerOwner(owner);
     shell->position = Vector(where.x, where.y, 0.0f);
     shell->updateVisuals();

@@ -18,20 +18,20 @@
 
 // A boss wave whose intro marks it a boss wave at the zoom, then runs the
 // extra step; its build runs the statements that make its bosses.
-#define OQA_FIGHT_WAVE(Cls, Line2, Zoom, Extra, Build)               \
-    class Cls final : public Wave {                                  \
-        OQA_DECLARE_CLASS();                                         \
-                                                                     \
-    public:                                                          \
-        Cls() { introLine2 = Line2; }                                \
-        void local_showIntro() override {                            \
-            bBossWave = true;                                        \
-            Wave::local_showIntro();                                 \
-            zoom = Zoom;                                             \
-            Extra;                                                   \
-        }                                                            \
-        void local_createWave() override { Build; }                  \
-    };                                                               \
+#define OQA_FIGHT_WAVE(Cls, Line2, Zoom, Extra, Build)             \
+    class Cls final : public Wave {                                \
+        OQA_DECLARE_CLASS();                                       \
+                                                                   \
+    public:                                                        \
+        Cls() { introLine2 = Line2; }                              \
+        void local_showIntro() override {                          \
+            bBossWave = true;                                      \
+            Wave::local_showIntro();                               \
+            zoom = Zoom;                                           \
+            Extra;                                                 \
+        }                                                          \
+        void local_createWave(ReceivedPacket*) override { Build; } \
+    };                                                             \
     OQA_IMPLEMENT_CLASS(Cls, OQA_PARENT(Wave), OQA_LINK_FACTORY(Cls))
 
 namespace {

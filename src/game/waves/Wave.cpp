@@ -7,7 +7,6 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPC.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
 #include "engine/net/ReceivedPacket.h"
@@ -85,8 +84,8 @@ void Wave::local_showIntro() {
     if (introLine3 != 0) pf->showMessage(3, introLine3, std::wstring(), 3.0f);
 }
 
-void Wave::local_createWave() {
-    if (RemoteCallRole::refuseFromPeer(L"the bare wave class builds no wave")) return;
+void Wave::local_createWave(ReceivedPacket* from) {
+    if (ReceivedPacket::refuse(from, L"the bare wave class builds no wave")) return;
     OQA_FATAL(L"Attempt to create abstract wave.");
 }
 
@@ -99,7 +98,7 @@ void Wave::createWaveOnce(ReceivedPacket* from) {
     // wave in a world without them builds nothing.
     if (!hasPlayLayers() && ReceivedPacket::refuse(from, L"a wave built outside a game")) return;
     bWaveBuilt = true;
-    local_createWave();
+    local_createWave(from);
 }
 
 bool Wave::hasPlayLayers() {

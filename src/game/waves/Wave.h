@@ -49,12 +49,12 @@ public:
     virtual bool isFinished();
     // Handlers of the records in WaveRPCs.h.
     virtual void local_setVariant(int32_t newVariant);
-    virtual void local_onStateChange() {}
+    virtual void local_onStateChange(ReceivedPacket*) {}
     // Starfield speed and boss defaults, then the intro lines.
     virtual void local_showIntro();
     // Fatal here: every wave class builds its own (a call from outside on
     // the bare class is refused).
-    virtual void local_createWave();
+    virtual void local_createWave(ReceivedPacket* from);
     // Empties the controller's enemy layer, then its wave-helper layer.
     virtual void local_endWave();
     // Clients only: a safe or danger zone marker, its centre truncated to

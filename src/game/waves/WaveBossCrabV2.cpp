@@ -18,7 +18,7 @@ void WaveBossCrabV2::local_showIntro() {
     zoom = FIGHT_ZOOM;
 }
 
-void WaveBossCrabV2::local_createWave() {
+void WaveBossCrabV2::local_createWave(ReceivedPacket*) {
     PlayField* field = PlayField::getCurrent();
     createInOrder<BossCrab5A>(new BossCrab5A(), field ? field->getLayer(LAYER_ENEMIES) : nullptr,
                               [](BossCrab5A* boss) { boss->construct(); });

@@ -16,5 +16,5 @@ public:
     // A boss wave, then the zoom.
     void local_showIntro() override;
     // Every peer: the crab, built in the one creation order, into the enemy layer.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 };

@@ -16,7 +16,7 @@ void WaveBossHenterpriseA::local_showIntro() {
     zoom = FIGHT_ZOOM;
 }
 
-void WaveBossHenterpriseA::local_createWave() {
+void WaveBossHenterpriseA::local_createWave(ReceivedPacket*) {
     PlayField* field = PlayField::getCurrent();
     createInOrder<BossHenterpriseA>(new BossHenterpriseA(), field ? field->getLayer(LAYER_ENEMIES) : nullptr,
                                     [](BossHenterpriseA* boss) { boss->construct(); });

@@ -17,7 +17,7 @@ void WaveBossHenterpriseB::local_showIntro() {
     scrollAngle = FIGHT_SCROLL_ANGLE;
 }
 
-void WaveBossHenterpriseB::local_createWave() {
+void WaveBossHenterpriseB::local_createWave(ReceivedPacket*) {
     PlayField* field = PlayField::getCurrent();
     createInOrder<BossHenterpriseB>(new BossHenterpriseB(), field ? field->getLayer(LAYER_ENEMIES) : nullptr,
                                     [](BossHenterpriseB* boss) { boss->construct(); });

@@ -22,5 +22,5 @@ public:
     // A boss wave with the villain's music, then the zoom and the scroll.
     void local_showIntro() override;
     // Every peer: the fight, built in the one creation order, into the enemy layer.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 };

@@ -16,7 +16,7 @@ void WaveBossHenterpriseC::local_showIntro() {
     zoom = FIGHT_ZOOM;
 }
 
-void WaveBossHenterpriseC::local_createWave() {
+void WaveBossHenterpriseC::local_createWave(ReceivedPacket*) {
     PlayField* field = PlayField::getCurrent();
     createInOrder<BossHenterpriseC>(new BossHenterpriseC(), field ? field->getLayer(LAYER_ENEMIES) : nullptr,
                                     [](BossHenterpriseC* boss) { boss->construct(); });

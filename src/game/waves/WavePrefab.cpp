@@ -28,7 +28,7 @@ void WavePrefab::local_showIntro() {
     Wave::local_showIntro();
 }
 
-void WavePrefab::local_createWave() {}
+void WavePrefab::local_createWave(ReceivedPacket*) {}
 
 void WavePrefab::tick(double time, double delta) {
     OqaBase::tick(time, delta);

@@ -22,7 +22,7 @@ public:
     // stage title; then the base intro.
     void local_showIntro() override;
     // Nothing: the level's triggers spawn the enemies.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
     // Every peer ticks the wave; the server's copy then fires the due
     // triggers and places the circle helpers.
     void tick(double time, double delta) override;

@@ -6,12 +6,12 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/math/Vector.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/language/StringIds.h"
 #include "engine/net/NetRandom.h"
 #include "engine/net/NetRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/enemies/Astronaut.h"
 #include "game/enemies/BarrierSegmentRPCs.h"
 #include "game/enemies/BarrierSphere.h"
@@ -164,11 +164,11 @@ void WavePrefabEarth::local_showIntro() {
     if (variant <= LAST_FORMATION) soloPlayerSay(TEXT_BUBBLEEARTH0 + variant, std::wstring(), 0.0);
 }
 
-void WavePrefabEarth::local_createWave() {
-    WavePrefab::local_createWave();
+void WavePrefabEarth::local_createWave(ReceivedPacket* from) {
+    WavePrefab::local_createWave(from);
     if (variant > LAST_FORMATION) return;
     PlayField* pf = PlayField::getCurrent();
-    if (!pf && RemoteCallRole::refuseFromPeer(L"a wave made outside a game")) return;
+    if (!pf && ReceivedPacket::refuse(from, L"a wave made outside a game")) return;
     OQA_ASSERT(pf!=NULL);
     float left = 0, top = 0, right = 0, bottom = 0;
     pf->getPlayfieldBounds(&left, &top, &right, &bottom);

@@ -26,7 +26,7 @@ public:
     void local_showIntro() override;
     // Every peer: the groups, the lattice, the row groups and the 44 enemies
     // with their fly-in and hold, in one order; nothing in the boss stage.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // The enemy of knot (column, row) for this variant, made and set up in
     // the creation order but put nowhere; NULL when this peer's role

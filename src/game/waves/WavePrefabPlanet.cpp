@@ -5,7 +5,7 @@
 
 OQA_IMPLEMENT_CLASS(WavePrefabPlanet, OQA_PARENT(WavePrefab), OQA_LINK_FACTORY(WavePrefabPlanet))
 
-void WavePrefabPlanet::local_createWave() {
-    WavePrefab::local_createWave();
+void WavePrefabPlanet::local_createWave(ReceivedPacket* from) {
+    WavePrefab::local_createWave(from);
     if (PlayField* field = PlayField::getCurrent()) field->playMusic(field->getPlanetMusic());
 }

@@ -8,5 +8,5 @@ class WavePrefabPlanet : public WavePrefab {
 
 public:
     // Nothing is built; the controller plays the planet's music.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 };

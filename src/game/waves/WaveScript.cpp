@@ -4,7 +4,7 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/enemies/Razizor.h"
 #include "game/enemies/RazizorMetal.h"
@@ -95,9 +95,9 @@ void WaveScript::serializeStages(Packet& packet, int32_t last) {
     timeInState = read.timeInState;
 }
 
-bool WaveScript::refuseStageOutside(int32_t last) {
+bool WaveScript::refuseStageOutside(ReceivedPacket* from, int32_t last) {
     if (state >= 0 && state <= last && stateGoto >= 0 && stateGoto <= last) return false;
-    if (RemoteCallRole::refuseFromPeer(L"a wave stage out of range")) return true;
+    if (ReceivedPacket::refuse(from, L"a wave stage out of range")) return true;
     OQA_ASSERT(state >= 0 && state <= last);
     return false;
 }

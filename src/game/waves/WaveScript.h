@@ -85,5 +85,5 @@ protected:
     // A state change outside 0 to last: true when a peer's command was
     // refused (the handler leaves); a failed assertion in this program's
     // own code.
-    bool refuseStageOutside(int32_t last);
+    bool refuseStageOutside(ReceivedPacket* from, int32_t last);
 };

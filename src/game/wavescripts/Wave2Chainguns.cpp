@@ -105,7 +105,7 @@ DummyEnemy* Wave2Chainguns::buildCarrier(OqaBase* enemies, float halfHeight, flo
     return carrier;
 }
 
-void Wave2Chainguns::local_createWave() {
+void Wave2Chainguns::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float halfWidth = (bounds.right - bounds.left) * 0.5f;

@@ -20,7 +20,7 @@ public:
 
     Wave2Chainguns();
     // The carrier, then per turret the turret and its three rings.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // An invisible carrier in the enemy layer that never turns and drops
     // from a half-height above the top edge to a quarter of the field's

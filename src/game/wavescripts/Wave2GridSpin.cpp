@@ -124,7 +124,7 @@ void Wave2GridSpin::local_showIntro() {
     WaveShowZoneMarkerRPC::send(this, Vector(0.0f, 0.0f, 0.0f), radius, true);
 }
 
-void Wave2GridSpin::local_createWave() {
+void Wave2GridSpin::local_createWave(ReceivedPacket*) {
     OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();

@@ -27,7 +27,7 @@ public:
     // safe ring round the centre.
     void local_showIntro() override;
     // The oval, the groups, the two lattices, then their enemies.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // What stands on knot (column, row) of a lattice of rowCount rows, made
     // in order and returned for the caller to place; NULL when this peer's

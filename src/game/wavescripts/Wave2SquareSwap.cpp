@@ -72,7 +72,7 @@ bool isSwapInner(int32_t c, int32_t r) {
 
 Wave2SquareSwap::Wave2SquareSwap() : WaveScript(TEXT_WAVE2SQUARESWAP) {}
 
-void Wave2SquareSwap::local_createWave() {
+void Wave2SquareSwap::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float halfWidth = (bounds.right - bounds.left) * 0.5f;

@@ -22,7 +22,7 @@ public:
 
     Wave2SquareSwap();
     // The two lattices with their turns, then every knot's enemy.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // What stands on knot (column, row) of a knotsX x knotsY lattice, made
     // in order and returned for the caller to place; NULL when this peer's

@@ -65,7 +65,7 @@ void Wave360Crossing::local_showIntro() {
     WaveShowZoneMarkerRPC::send(this, Vector(x, y, 0.0f), kAllSidesRingRadius, false);
 }
 
-void Wave360Crossing::local_createWave() {
+void Wave360Crossing::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float m = kAllSidesMargin * zoom;

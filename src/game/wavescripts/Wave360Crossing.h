@@ -28,7 +28,7 @@ public:
     // The base intro, then the two danger rings (clients only).
     void local_showIntro() override;
     // The release group, then the thirty enemies, each on its line.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // The line at angle a (travel runs the other way, a + pi) through the
     // point at distance r from the centre across it, from edge to edge of

@@ -136,7 +136,7 @@ void Wave360GridRipple::local_showIntro() {
     WaveShowZoneMarkerRPC::send(this, Vector(0.0f, 0.0f, 0.0f), radius, true);
 }
 
-void Wave360GridRipple::local_createWave() {
+void Wave360GridRipple::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float m = kRippleEntryMargin * zoom;

@@ -31,7 +31,7 @@ public:
     void tick(double time, double delta) override;
     // The base's intro, the form's zoom, then the safe ring at the centre.
     void local_showIntro() override;
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // The scroll angle after the given seconds of play (radians, unwrapped).
     static float scrollAngleAt(double elapsed);

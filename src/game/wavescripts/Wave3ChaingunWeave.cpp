@@ -60,7 +60,7 @@ constexpr float kWeavePassSpeed = 0.25f;
 
 Wave3ChaingunWeave::Wave3ChaingunWeave() : WaveScript(TEXT_WAVE3CHAINGUNWEAVE, 0, true) {}
 
-void Wave3ChaingunWeave::local_createWave() {
+void Wave3ChaingunWeave::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
     const Bounds bounds = playfieldBounds();

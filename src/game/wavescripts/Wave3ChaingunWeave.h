@@ -24,7 +24,7 @@ public:
 
     Wave3ChaingunWeave();
     // The turrets, the paths, the flight queue, then the flights.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // The row the turrets stand on, from the play field.

@@ -84,7 +84,7 @@ void Wave3DescendingGroups::local_showIntro() {
     zoom = kEngineZoom;
 }
 
-void Wave3DescendingGroups::local_createWave() {
+void Wave3DescendingGroups::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     Field field;

@@ -25,7 +25,7 @@ public:
     // The base intro, then the larger field.
     void local_showIntro() override;
     // The carrier, the three lattices with their birds, then the barriers.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // The play field's width and height.

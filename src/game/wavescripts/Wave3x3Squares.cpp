@@ -72,7 +72,7 @@ NavGotoPoint* makeSquaresLeg(const Vector& target) {
 
 Wave3x3Squares::Wave3x3Squares() : WaveScript(TEXT_WAVE3X3SQUARES, 0, true) {}
 
-void Wave3x3Squares::local_createWave() {
+void Wave3x3Squares::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float width = bounds.right - bounds.left;

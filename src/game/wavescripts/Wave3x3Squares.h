@@ -19,7 +19,7 @@ public:
 
     Wave3x3Squares();
     // The release group, then each square with its path and birds.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Square s into the release group's reserve. False when this peer's role

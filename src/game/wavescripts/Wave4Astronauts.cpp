@@ -63,7 +63,7 @@ constexpr float kAstronautsChickRate = 1.0f;
 
 Wave4Astronauts::Wave4Astronauts() : WaveScript(TEXT_WAVE4ASTRONAUTS) {}
 
-void Wave4Astronauts::local_createWave() {
+void Wave4Astronauts::local_createWave(ReceivedPacket*) {
     OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();

@@ -18,7 +18,7 @@ public:
 
     Wave4Astronauts();
     // The loop and its astronauts, then per row its arch, group and chicks.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Row k's arch, group and chicks. False when this peer's role refused an

@@ -122,13 +122,13 @@ void Wave4CardinalDirections::netSerializeState(Packet& packet) {
 
 bool Wave4CardinalDirections::isFinished() { return state == DONE && Wave::isFinished(); }
 
-void Wave4CardinalDirections::local_onStateChange() {
-    if (refuseStageOutside(DONE)) return;
+void Wave4CardinalDirections::local_onStateChange(ReceivedPacket* from) {
+    if (refuseStageOutside(from, DONE)) return;
     if (state < FIRST_STAGE || state > LAST_STAGE) return;
     buildStage(state);
 }
 
-void Wave4CardinalDirections::local_createWave() { gotoState(FIRST_STAGE, 0.0); }
+void Wave4CardinalDirections::local_createWave(ReceivedPacket*) { gotoState(FIRST_STAGE, 0.0); }
 
 bool Wave4CardinalDirections::buildStage(int32_t s) {
     OqaBase* enemies = layer(LAYER_ENEMIES);

@@ -38,9 +38,9 @@ public:
     bool isFinished() override;
     // Builds the stage of the new state on every peer; nothing in states 0
     // and 5. A peer's state outside 0 to 5 is refused.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // Stage 1 at once.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // The stage table: scroll angle of stage 1 to 4 (radians).
     static float stageAngle(int32_t stage);

@@ -106,7 +106,7 @@ void Wave4Chainguns::local_showIntro() {
     WaveShowZoneMarkerRPC::send(this, Vector(0.0f, 0.0f, zoom * 0.0f), radius, true);
 }
 
-void Wave4Chainguns::local_createWave() {
+void Wave4Chainguns::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float halfWidth = (bounds.right - bounds.left) * 0.5f;

@@ -34,7 +34,7 @@ public:
     // The base intro, then the safe-zone ring round the middle.
     void local_showIntro() override;
     // The turrets, then the bottom and top cushions, then the sides.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // Corner k's direction (0 top right, 1 top left, 2 bottom left, 3 bottom
     // right) on a field of that half size.

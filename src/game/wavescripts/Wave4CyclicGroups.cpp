@@ -77,7 +77,7 @@ void Wave4CyclicGroups::local_showIntro() {
     zoom = isLaterForm() ? kCyclicLaterZoom : 1.0f;
 }
 
-void Wave4CyclicGroups::local_createWave() {
+void Wave4CyclicGroups::local_createWave(ReceivedPacket*) {
     OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
     const Bounds bounds = playfieldBounds();
     const float width = bounds.right - bounds.left;

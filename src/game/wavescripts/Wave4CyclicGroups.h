@@ -26,7 +26,7 @@ public:
     // The base intro, then the later form's larger field.
     void local_showIntro() override;
     // The closed path, then each lattice with its tour and knots.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Lattice g, parked high above the field, flown onto its stop and

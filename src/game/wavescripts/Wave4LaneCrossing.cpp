@@ -74,7 +74,7 @@ int32_t Wave4LaneCrossing::chickenFrame(int32_t convoy, int32_t lane) {
     return kLaneFrameTop - kLaneFramePerConvoy * convoy - kLaneFramePerLane * lane;
 }
 
-void Wave4LaneCrossing::local_createWave() {
+void Wave4LaneCrossing::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float width = bounds.right - bounds.left;

@@ -24,7 +24,7 @@ public:
 
     Wave4LaneCrossing();
     // The convoy sequencer, then each convoy with its columns.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // Lane k's height on a field of that height, in whole units toward zero.
     static float laneHeight(float height, int32_t k);

@@ -58,7 +58,7 @@ constexpr HighwayLane kHighwayLanes[Wave4LaneHighway::LANES] = {
 
 Wave4LaneHighway::Wave4LaneHighway() : WaveScript(TEXT_WAVE4LANEHIGHWAY, 0, true) {}
 
-void Wave4LaneHighway::local_createWave() {
+void Wave4LaneHighway::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float width = bounds.right - bounds.left;

@@ -19,7 +19,7 @@ public:
 
     Wave4LaneHighway();
     // The road anchor and its sway, then each lane with its vehicles.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Lane L's release group and vehicles. False when this peer's role

@@ -135,7 +135,7 @@ Wave5Saucers4Vendors::Kind Wave5Saucers4Vendors::memberKind(int32_t group, int32
     return kVendorsRows[group][place];
 }
 
-void Wave5Saucers4Vendors::local_createWave() {
+void Wave5Saucers4Vendors::local_createWave(ReceivedPacket*) {
     OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();

@@ -29,7 +29,7 @@ public:
 
     Wave5Saucers4Vendors();
     // The saucers, then each queue's path, keeper and groups.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // False when this peer's role refused an object (the rest is not built).

@@ -66,7 +66,7 @@ int32_t WaveAmphitheatre::archBirds(float radius) {
     return static_cast<int32_t>(radius * HALF_PI / kAmphitheatreBirdSpacing + 1.0f);
 }
 
-void WaveAmphitheatre::local_createWave() {
+void WaveAmphitheatre::local_createWave(ReceivedPacket*) {
     OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();

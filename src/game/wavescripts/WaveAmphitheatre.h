@@ -21,7 +21,7 @@ public:
 
     WaveAmphitheatre();
     // The queue path, the arch queue, then each arch with its birds.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // Radius of arch k at the play field's half height, in double precision
     // then rounded to single.

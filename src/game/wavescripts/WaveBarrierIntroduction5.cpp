@@ -93,7 +93,7 @@ NavGotoBezier* makeIntro5Approach(float rate, double duration, const Vector& fro
 
 WaveBarrierIntroduction5::WaveBarrierIntroduction5() : WaveScript(TEXT_WAVEBARRIERINTRODUCTION5) {}
 
-void WaveBarrierIntroduction5::local_createWave() {
+void WaveBarrierIntroduction5::local_createWave(ReceivedPacket*) {
     OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
     const Bounds bounds = playfieldBounds();
     const Field field{bounds.right - bounds.left, bounds.top - bounds.bottom, helpers};

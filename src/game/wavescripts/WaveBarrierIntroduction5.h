@@ -22,7 +22,7 @@ public:
 
     WaveBarrierIntroduction5();
     // The two conveyor rows, the lattice, then the four chicken rows.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // The field's width and height at the build, and the paths' layer.

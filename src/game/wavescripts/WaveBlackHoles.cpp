@@ -101,7 +101,7 @@ void WaveBlackHoles::local_showIntro() {
     zoom = isLaterForm() ? kBlackHolesWideZoom : 1.0f;
 }
 
-void WaveBlackHoles::local_createWave() {
+void WaveBlackHoles::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const int32_t n = portalCount();

@@ -25,7 +25,7 @@ public:
     // The base intro, then the field zoom of the form.
     void local_showIntro() override;
     // The row queue, the portals, then the rows.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // Portals and rows: 3, or 4 in the later form.
     int32_t portalCount() const;

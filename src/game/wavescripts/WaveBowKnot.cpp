@@ -77,7 +77,7 @@ bool WaveBowKnot::flyPass(EnemyGroup* row, Enemy* bird, HelperBezierPath* path, 
     return appendKill(navigator) != nullptr;
 }
 
-void WaveBowKnot::local_createWave() {
+void WaveBowKnot::local_createWave(ReceivedPacket*) {
     OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();

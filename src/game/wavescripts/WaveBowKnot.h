@@ -34,7 +34,7 @@ public:
     // 1.25 for the later one.
     void local_showIntro() override;
     // The paths, the flight queue, then each flight with its rows.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // The shared tail of every bird of both bow-knot waves: into its row,
     // facing its way, one timed pass along the path from one fraction to

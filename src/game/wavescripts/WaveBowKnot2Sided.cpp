@@ -34,7 +34,7 @@ constexpr int32_t kBowKnot2SidedPilotFrame = 8;
 
 WaveBowKnot2Sided::WaveBowKnot2Sided() : WaveScript(TEXT_WAVEBOWKNOT2SIDED, 0, true) {}
 
-void WaveBowKnot2Sided::local_createWave() {
+void WaveBowKnot2Sided::local_createWave(ReceivedPacket*) {
     OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();

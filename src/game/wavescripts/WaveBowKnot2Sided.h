@@ -21,7 +21,7 @@ public:
 
     WaveBowKnot2Sided();
     // The twelve paths, the flight queue, then each flight with its rows.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Flight k into the queue's reserve. False when an object was refused.

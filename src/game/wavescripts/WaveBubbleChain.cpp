@@ -81,7 +81,7 @@ Enemy* WaveBubbleChain::makeMember(int32_t member) {
     }
 }
 
-void WaveBubbleChain::local_createWave() {
+void WaveBubbleChain::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float width = bounds.right - bounds.left;

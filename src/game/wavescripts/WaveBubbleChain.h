@@ -17,7 +17,7 @@ public:
     static constexpr int32_t MEMBERS = 12;
 
     WaveBubbleChain();
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // The bubble size over member i: 50 for saucers, 40 for chickens, 30 for chicks.
     static float bubbleSize(int32_t member);

@@ -50,7 +50,7 @@ void WaveCentipede::local_showIntro() {
     zoom = 1.0f;
 }
 
-void WaveCentipede::local_createWave() {
+void WaveCentipede::local_createWave(ReceivedPacket*) {
     OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();

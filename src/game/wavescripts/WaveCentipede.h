@@ -35,7 +35,7 @@ public:
     // The base intro, then the scroll turned round and the zoom at 1.
     void local_showIntro() override;
     // The track, the centipede queue, then each centipede with its segments.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Centipede b into the queue's reserve. False when an object was refused.

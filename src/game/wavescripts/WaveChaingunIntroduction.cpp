@@ -76,7 +76,7 @@ float rowHeight(int32_t i, float halfHeight) {
 
 WaveChaingunIntroduction::WaveChaingunIntroduction() : WaveScript(TEXT_WAVECHAINGUNINTRODUCTION) {}
 
-void WaveChaingunIntroduction::local_createWave() {
+void WaveChaingunIntroduction::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
     const Bounds bounds = playfieldBounds();

@@ -21,7 +21,7 @@ public:
     WaveChaingunIntroduction();
     // The carrier, the turret on it, then per row its track, its release
     // group and its birds.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // The play field's half sizes at the build.

@@ -70,7 +70,7 @@ WaveClassic2Squares::Slot WaveClassic2Squares::slotContent(int32_t column, int32
 
 WaveClassic2Squares::WaveClassic2Squares() : WaveScript(TEXT_WAVECLASSIC2SQUARES) {}
 
-void WaveClassic2Squares::local_createWave() {
+void WaveClassic2Squares::local_createWave(ReceivedPacket*) {
     GroupDelay* releaser = createInOrder(new GroupDelay(), layer(LAYER_ENEMIES), [](GroupDelay* d) {
         GroupDelayConstructRPC::send(d, 0.0, kSquaresColumnGap, kSquaresColumnGap, 1, false);
     });

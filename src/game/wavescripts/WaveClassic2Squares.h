@@ -22,7 +22,7 @@ public:
 
     WaveClassic2Squares();
     // The column releaser, then each column with its entry and its birds.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Column i's group, entry and birds, the group in the releaser. False

@@ -100,7 +100,7 @@ bool WaveClassic2x2D::appendStep(Navigator* navigator, Vector place, float angle
     return true;
 }
 
-void WaveClassic2x2D::local_createWave() {
+void WaveClassic2x2D::local_createWave(ReceivedPacket*) {
     // The layer before the play field, as the other builders look them up.
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const int32_t form = isLaterForm() ? 1 : 0;

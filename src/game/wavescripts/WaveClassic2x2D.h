@@ -36,7 +36,7 @@ public:
     // The base intro, then the zoom: 1.0 for the first form, 1.25 later.
     void local_showIntro() override;
     // Every cell, column by column, each cell's four members in turn.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // The shared moves of both cell waves. Each is false when this peer's
     // role refused a command.

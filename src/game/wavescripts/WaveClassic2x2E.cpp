@@ -43,7 +43,7 @@ constexpr int32_t kClassic2x2EEntryThenRepeat = 2;
 
 WaveClassic2x2E::WaveClassic2x2E() : WaveScript(TEXT_WAVECLASSIC2X2E) {}
 
-void WaveClassic2x2E::local_createWave() {
+void WaveClassic2x2E::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     for (int32_t c = 0; c < COLUMNS; ++c) {
         const float x =

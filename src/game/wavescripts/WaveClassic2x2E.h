@@ -21,7 +21,7 @@ public:
 
     WaveClassic2x2E();
     // Per cell, column by column: its release group, then its four pilots.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Pilot q of the cell at centre into the cell's group, entered and stepping.

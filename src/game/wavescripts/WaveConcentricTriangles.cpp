@@ -84,7 +84,7 @@ HelperBezierPath* makeTriangle(OqaBase* helpers, int32_t j) {
 
 WaveConcentricTriangles::WaveConcentricTriangles() : WaveScript(TEXT_WAVECONCENTRICTRIANGLES) {}
 
-void WaveConcentricTriangles::local_createWave() {
+void WaveConcentricTriangles::local_createWave(ReceivedPacket*) {
     OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();

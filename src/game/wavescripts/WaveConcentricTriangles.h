@@ -29,7 +29,7 @@ public:
 
     WaveConcentricTriangles();
     // The triangles, the row queue, then each row with its birds.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Row m's bird on triangle j, swooping in and lapping it.

@@ -59,7 +59,7 @@ void WaveCornFireworks::local_showIntro() {
     WaveShowZoneMarkerRPC::send(this, Vector(0.0f, y, 0.0f), radius, false);
 }
 
-void WaveCornFireworks::local_createWave() {
+void WaveCornFireworks::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float width = bounds.right - bounds.left;

@@ -20,7 +20,7 @@ public:
     // The base intro, the scroll downwards, then the danger ring (clients only).
     void local_showIntro() override;
     // The release group and its twelve fireworks with their flights.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     static bool buildFirework(GroupDelay* release, float width, float height);

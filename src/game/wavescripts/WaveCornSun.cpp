@@ -132,12 +132,12 @@ GodCorona* WaveCornSun::makeCorona(const wchar_t* skin, float rotationRate, uint
 
 bool WaveCornSun::isFinished() { return state == STATE_DONE && Wave::isFinished(); }
 
-void WaveCornSun::local_onStateChange() {
-    if (refuseStageOutside(STATE_DONE)) return;
+void WaveCornSun::local_onStateChange(ReceivedPacket* from) {
+    if (refuseStageOutside(from, STATE_DONE)) return;
     if (state == STATE_SUNSET) gotoState(STATE_DONE, kSunsetTime);
 }
 
-void WaveCornSun::local_createWave() {
+void WaveCornSun::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float width = bounds.right - bounds.left;

@@ -44,9 +44,9 @@ public:
     // Only once the sun has set, and then the base's test.
     bool isFinished() override;
     // The sunset ends the wave a second later.
-    void local_onStateChange() override;
+    void local_onStateChange(ReceivedPacket* from) override;
     // The three groups of cobs, then stage 1.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // The sun's size factor in a stage after that many seconds in it.
     static float sunSize(int32_t stage, double timeInState);

@@ -69,7 +69,7 @@ void WaveEnemyCages::local_showIntro() {
     zoom = isLaterForm() ? kCagesLaterZoom : 1.0f;
 }
 
-void WaveEnemyCages::local_createWave() {
+void WaveEnemyCages::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float width = bounds.right - bounds.left;

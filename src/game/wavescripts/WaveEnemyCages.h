@@ -26,7 +26,7 @@ public:
     // 1.25 for the later one.
     void local_showIntro() override;
     // The cage queue in the enemy layer, then each cage into its reserve.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // What the form sets.

@@ -61,7 +61,7 @@ constexpr double kFenceOffTime = 2.0;
 
 WaveFenceRows::WaveFenceRows() : WaveScript(TEXT_WAVEFENCEROWS, 0, true) {}
 
-void WaveFenceRows::local_createWave() {
+void WaveFenceRows::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float halfHeight = (bounds.top - bounds.bottom) * 0.5f;

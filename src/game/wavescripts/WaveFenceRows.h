@@ -24,7 +24,7 @@ public:
     WaveFenceRows();
     // The lattice and its drift, the row queue, then the rows from the
     // lattice's bottom one up.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // The entry and exit lines and how long a knot takes between them.

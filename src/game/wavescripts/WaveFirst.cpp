@@ -55,7 +55,7 @@ EnemyGroup* makeWaveFirstPlainGroup() {
 
 WaveFirst::WaveFirst() : WaveScript(TEXT_WAVEFIRST) {}
 
-void WaveFirst::local_createWave() {
+void WaveFirst::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     // The halves in single precision; the products with them in double.
     const Bounds bounds = playfieldBounds();

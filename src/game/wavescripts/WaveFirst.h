@@ -20,7 +20,7 @@ public:
 
     WaveFirst();
     // The stage queue in the enemy layer, then each stage in turn.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Where the birds enter and the lattices stand, from the play field.

@@ -75,7 +75,7 @@ constexpr int32_t kFlagHoldCurve = 2;
 
 WaveFlag::WaveFlag() : WaveScript(TEXT_WAVEFLAG) {}
 
-void WaveFlag::local_createWave() {
+void WaveFlag::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     Field field;

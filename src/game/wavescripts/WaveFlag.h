@@ -21,7 +21,7 @@ public:
 
     WaveFlag();
     // The flag in the enemy layer, then its rows, the top one first.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // The play field's width and height.

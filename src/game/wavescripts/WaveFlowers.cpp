@@ -75,7 +75,7 @@ GroupFirstN* makeFlowersQueue(OqaBase* enemies) {
 
 WaveFlowers::WaveFlowers() : WaveScript(TEXT_WAVEFLOWERS) {}
 
-void WaveFlowers::local_createWave() {
+void WaveFlowers::local_createWave(ReceivedPacket*) {
     OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();

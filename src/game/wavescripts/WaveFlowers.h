@@ -24,7 +24,7 @@ public:
 
     WaveFlowers();
     // The petal loop, the anchors and frames, then each flower's birds.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Flower g's squads and chickens, flying in from its spawn point. False

@@ -64,7 +64,7 @@ NavGotoPoint* makeKickLeg(const Vector& target, int32_t easing) {
 
 WaveFootballKick::WaveFootballKick() : WaveScript(TEXT_WAVEFOOTBALLKICK, 0, true) {}
 
-void WaveFootballKick::local_createWave() {
+void WaveFootballKick::local_createWave(ReceivedPacket*) {
     GroupFirstN* keeper = createInOrder(new GroupFirstN(), layer(LAYER_ENEMIES),
                                         [](GroupFirstN* g) { GroupFirstNConstructRPC::send(g, 1); });
     if (!keeper) return;

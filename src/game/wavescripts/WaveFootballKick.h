@@ -18,7 +18,7 @@ class WaveFootballKick : public WaveScript {
 public:
     WaveFootballKick();
     // The squad keeper in the enemy layer, then each squad into its reserve.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Squad r of n chickens, each with its ball. False when this peer's

@@ -85,7 +85,7 @@ Enemy* makeCoverSegment(float angleOffset) {
 
 WaveFromCoverToCover::WaveFromCoverToCover() : WaveScript(TEXT_WAVEFROMCOVERTOCOVER) {}
 
-void WaveFromCoverToCover::local_createWave() {
+void WaveFromCoverToCover::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
     const Bounds bounds = playfieldBounds();

@@ -20,7 +20,7 @@ public:
 
     WaveFromCoverToCover();
     // The left bank, the right bank, then the attackers.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // The play field's width and height.

@@ -69,7 +69,7 @@ constexpr double kQv4SaucerAttackSeconds = 1.0;
 
 WaveHighwayFromQV4::WaveHighwayFromQV4() : WaveScript(TEXT_WAVEHIGHWAYFROMQV4) {}
 
-void WaveHighwayFromQV4::local_createWave() {
+void WaveHighwayFromQV4::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
     const Bounds bounds = playfieldBounds();

@@ -24,7 +24,7 @@ public:
 
     WaveHighwayFromQV4();
     // The block anchor and its descent and sway, then each row's road and shells.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Row r's road and shells. False when this peer's role refused an

@@ -82,7 +82,7 @@ void WaveInfinity8::local_showIntro() {
     WaveShowZoneMarkerRPC::send(this, Vector(x, y, zoom * 0.0f), radius, false);
 }
 
-void WaveInfinity8::local_createWave() {
+void WaveInfinity8::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float halfHeight = (bounds.top - bounds.bottom) * 0.5f;

@@ -24,7 +24,7 @@ public:
     // The base intro, then the danger ring below right of the centre (clients only).
     void local_showIntro() override;
     // The stage queue, then each stage's group, birds, snake and loop.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Stage k into the queue's reserve. False when an object was refused.

@@ -100,7 +100,7 @@ void WaveMarchingColumns::local_showIntro() {
     WaveShowZoneMarkerRPC::send(this, Vector(x, 0.0f, 0.0f), radius, false);
 }
 
-void WaveMarchingColumns::local_createWave() {
+void WaveMarchingColumns::local_createWave(ReceivedPacket*) {
     OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();

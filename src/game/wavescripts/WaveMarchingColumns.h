@@ -23,7 +23,7 @@ public:
     // The base intro, the sideways scroll, then the danger ring (clients only).
     void local_showIntro() override;
     // The march path, the column queue, then each column with its members.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // Members of column c: 6 in even columns, 7 in odd ones.
     static int32_t columnSize(int32_t column);

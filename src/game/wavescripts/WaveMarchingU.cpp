@@ -107,7 +107,7 @@ float WaveMarchingU::memberOffset(int32_t m, int32_t n) {
     return static_cast<float>(static_cast<int32_t>(offset));
 }
 
-void WaveMarchingU::local_createWave() {
+void WaveMarchingU::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     for (int32_t side = 0; side < 2; ++side) {

@@ -23,7 +23,7 @@ public:
 
     WaveMarchingU();
     // Each side's arm, queue and columns, then the bomb.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // Members of column c: 4 for even c, 5 for odd.
     static int32_t columnSize(int32_t c);

@@ -52,7 +52,7 @@ float WavePilotIntroduction::rowY(int32_t k) {
     return static_cast<float>(k) / -static_cast<float>(ROWS - 1) * kParadeRowSpan + kParadeTopRow;
 }
 
-void WavePilotIntroduction::local_createWave() {
+void WavePilotIntroduction::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float halfHeight = (bounds.top - bounds.bottom) * 0.5f;

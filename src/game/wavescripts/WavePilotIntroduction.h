@@ -17,7 +17,7 @@ public:
 
     WavePilotIntroduction();
     // The parade anchor and its sway, then each column anchor with its pilots.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // The column's offset from the parade anchor, and the row's height above
     // its column anchor, in single precision.

@@ -71,7 +71,7 @@ constexpr int32_t kQuadrantChickenFrame = -4;
 
 WaveQuadrantReinforcements::WaveQuadrantReinforcements() : WaveScript(TEXT_WAVEQUADRANTREINFORCEMENTS) {}
 
-void WaveQuadrantReinforcements::local_createWave() {
+void WaveQuadrantReinforcements::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     HelperGrid* lattice = buildLattice(enemies, (bounds.top - bounds.bottom) * 0.5f);

@@ -24,7 +24,7 @@ public:
 
     WaveQuadrantReinforcements();
     // The lattice in the enemy layer, then each quadrant's queue of squads.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     static HelperGrid* buildLattice(OqaBase* enemies, float halfHeight);

@@ -88,7 +88,7 @@ void WaveSafeboxFinal::local_showIntro() {
     WaveShowZoneMarkerRPC::send(this, Vector(0.0f, 0.0f, 0.0f), radius, true);
 }
 
-void WaveSafeboxFinal::local_createWave() {
+void WaveSafeboxFinal::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float m = zoom * kStockMargin;

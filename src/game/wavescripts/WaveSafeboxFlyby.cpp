@@ -100,7 +100,7 @@ WaveSafeboxFlyby::Kind WaveSafeboxFlyby::kindAt(int32_t variant, int32_t column,
     }
 }
 
-void WaveSafeboxFlyby::local_createWave() {
+void WaveSafeboxFlyby::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float m = kFlybyEntryMargin * zoom;

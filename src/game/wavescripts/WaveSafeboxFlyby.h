@@ -24,7 +24,7 @@ public:
     enum Kind { KIND_NONE, KIND_BARRIER_B1, KIND_BARRIER_B2, KIND_CHICK, KIND_RAZIZOR, KIND_PILOT, KIND_METAL };
 
     WaveSafeboxFlyby();
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
     // The base's clean-up; then, in variant 0 and for a mouse player, the
     // tip about firing satellites with the main weapon.
     void local_endWave() override;

@@ -77,7 +77,7 @@ constexpr int32_t kTributeSaucerLoop = 1;
 
 WaveSpaceZirivezu::WaveSpaceZirivezu() : WaveScript(TEXT_WAVESPACEZIRIVEZU) {}
 
-void WaveSpaceZirivezu::local_createWave() {
+void WaveSpaceZirivezu::local_createWave(ReceivedPacket*) {
     OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
     const Bounds bounds = playfieldBounds();
     HelperBezierPath* march = buildMarchPath(helpers, bounds);

@@ -24,7 +24,7 @@ public:
     WaveSpaceZirivezu();
     // The march path, the barriers with their flights, the lattice on the
     // path, the invaders on its knots, then the saucer and its program.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Each builder returns false (or NULL) when this peer's role refused an

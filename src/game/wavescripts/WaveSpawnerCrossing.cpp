@@ -68,7 +68,7 @@ void WaveSpawnerCrossing::local_showIntro() {
     WaveShowZoneMarkerRPC::send(this, Vector(0.0f, y, 0.0f), radius, true);
 }
 
-void WaveSpawnerCrossing::local_createWave() {
+void WaveSpawnerCrossing::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float m = zoom * kCrossingMargin;

@@ -23,7 +23,7 @@ public:
     // The base intro, then the safe ring (clients only).
     void local_showIntro() override;
     // The release group, then each portal with its glide and members.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Portal i on a random line across the crossing rectangle. False when

@@ -83,7 +83,7 @@ Vector WaveSpawnerIntroduction::latticePosition(int32_t g) {
 
 int32_t WaveSpawnerIntroduction::bodyFrame(int32_t pass) { return kSpawnerIntroFirstFrame + kSpawnerIntroFrameStep * pass; }
 
-void WaveSpawnerIntroduction::local_createWave() {
+void WaveSpawnerIntroduction::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float height = bounds.top - bounds.bottom;

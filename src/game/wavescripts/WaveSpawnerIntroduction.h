@@ -25,7 +25,7 @@ public:
     WaveSpawnerIntroduction();
     // The two lattices, the portal with its descent and spin, then every
     // pass's birds into the portal.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // Lattice g's place: (-200, 50) and (200, 50).
     static Vector latticePosition(int32_t g);

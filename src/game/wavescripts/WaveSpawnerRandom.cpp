@@ -57,7 +57,7 @@ NavGotoBezierCustom* makeRandomFlight(float bottom) {
 
 WaveSpawnerRandom::WaveSpawnerRandom() : WaveScript(TEXT_WAVESPAWNERRANDOM) {}
 
-void WaveSpawnerRandom::local_createWave() {
+void WaveSpawnerRandom::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float height = bounds.top - bounds.bottom;

@@ -19,7 +19,7 @@ public:
 
     WaveSpawnerRandom();
     // The portal and its wander, then every visitor into it with its flight.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Visitor i: a saucer when i + 1 is a multiple of 8, a chick when i is

@@ -90,7 +90,7 @@ Enemy* makeRowMember(int32_t m) {
 
 WaveSpawnerRow::WaveSpawnerRow() : WaveScript(TEXT_WAVESPAWNERROW, 0, true) {}
 
-void WaveSpawnerRow::local_createWave() {
+void WaveSpawnerRow::local_createWave(ReceivedPacket*) {
     GroupDelay* release = createInOrder(new GroupDelay(), layer(LAYER_ENEMIES), [](GroupDelay* g) {
         GroupDelayConstructRPC::send(g, kRowFirstRelease, kRowSeparation, kRowSeparation, 1, false);
     });

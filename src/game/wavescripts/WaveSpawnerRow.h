@@ -20,7 +20,7 @@ public:
     WaveSpawnerRow();
     // The release group, the shuffled start table, then each spawner with
     // its members.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // A spawner at x, first releasing after firstDelay. False when this

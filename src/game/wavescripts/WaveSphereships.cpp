@@ -68,7 +68,7 @@ float drawAcross() {
 
 WaveSphereships::WaveSphereships() : WaveScript(TEXT_WAVESPHERESHIPS, 0, true) {}
 
-void WaveSphereships::local_createWave() {
+void WaveSphereships::local_createWave(ReceivedPacket*) {
     GroupDelay* release = createInOrder(new GroupDelay(), layer(LAYER_ENEMIES), [](GroupDelay* g) {
         GroupDelayConstructRPC::send(g, kSphereFirstRelease, kSphereSeparationMin, kSphereSeparationMax, kSphereBatch,
                                      kSphereForceWhenEmpty);

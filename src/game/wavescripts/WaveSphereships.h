@@ -20,7 +20,7 @@ public:
 
     WaveSphereships();
     // The release group, then each ship with its program.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // One ship into the release group: its entry, three roams, the exit and

@@ -67,7 +67,7 @@ void WaveSplitCurtains::local_showIntro() {
     zoom = isLaterForm() ? kSplitCurtainsWideZoom : 1.0f;
 }
 
-void WaveSplitCurtains::local_createWave() {
+void WaveSplitCurtains::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float halfWidth = (bounds.right - bounds.left) * 0.5f;

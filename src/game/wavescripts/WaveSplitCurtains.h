@@ -24,7 +24,7 @@ public:
     // The base intro, then the field's zoom: 1.0 first, 1.25 in the later form.
     void local_showIntro() override;
     // The twelve paths, the act queue, then every act with its rows.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // The paths by side (0 right, 1 left), then by index outwards.

@@ -69,7 +69,7 @@ void WaveSurfing::local_showIntro() {
     WaveShowZoneMarkerRPC::send(this, right, kSurfingRingRadius, false);
 }
 
-void WaveSurfing::local_createWave() {
+void WaveSurfing::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float halfWidth = (bounds.right - bounds.left) * 0.5f;

@@ -24,7 +24,7 @@ public:
     // The base intro, then the two danger rings (clients only).
     void local_showIntro() override;
     // The five paths, the set queue, then every set with its rows.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     using Paths = HelperBezierPath* [PATHS];

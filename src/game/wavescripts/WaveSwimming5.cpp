@@ -66,7 +66,7 @@ EnemyGroup* makeSwimmingGroup() {
 
 WaveSwimming5::WaveSwimming5() : WaveScript(TEXT_WAVESWIMMING5, 0, true) {}
 
-void WaveSwimming5::local_createWave() {
+void WaveSwimming5::local_createWave(ReceivedPacket*) {
     GroupDelay* release = createInOrder(new GroupDelay(), layer(LAYER_ENEMIES), [](GroupDelay* g) {
         GroupDelayConstructRPC::send(g, kSwimmingFirstRelease, kSwimmingSeparationMin, kSwimmingSeparationMax, 1, true);
     });

@@ -22,7 +22,7 @@ public:
 
     WaveSwimming5();
     // The release group, then each school with its lattice, path and fish.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
     // The knots of a school's path across a field of the given width: from
     // 1.1 half-widths plus half the lattice beyond one side (s = +1: the

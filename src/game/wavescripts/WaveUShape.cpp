@@ -75,7 +75,7 @@ void WaveUShape::local_showIntro() {
     WaveShowZoneMarkerRPC::send(this, Vector(0.0f, y, 0.0f), radius, true);
 }
 
-void WaveUShape::local_createWave() {
+void WaveUShape::local_createWave(ReceivedPacket*) {
     // One flight out at a time.
     GroupFirstN* queue = createInOrder(new GroupFirstN(), layer(LAYER_ENEMIES),
                                        [](GroupFirstN* g) { GroupFirstNConstructRPC::send(g, 1); });

@@ -23,7 +23,7 @@ public:
     // The base intro, then the safe ring (clients only).
     void local_showIntro() override;
     // The flight queue, then each flight with its flock and two ribbons.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Ribbon j of flight i: its lattice, arch, end and 24 birds.

@@ -66,7 +66,7 @@ NavStatic* makeHold(const Vector& place, float rate, EnemyGroup* unit) {
 
 WaveVerticalFences::WaveVerticalFences() : WaveScript(TEXT_WAVEVERTICALFENCES) {}
 
-void WaveVerticalFences::local_createWave() {
+void WaveVerticalFences::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     GroupFirstN* queue =
         createInOrder(new GroupFirstN(), enemies, [](GroupFirstN* q) { GroupFirstNConstructRPC::send(q, 1); });

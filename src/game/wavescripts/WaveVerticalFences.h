@@ -19,7 +19,7 @@ public:
 
     WaveVerticalFences();
     // The set queue, then each set with its units.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     // Unit m of the set: its sweep, saucer, sphere and their fence (a plain

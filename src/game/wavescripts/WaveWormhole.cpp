@@ -87,7 +87,7 @@ void WaveWormhole::local_showIntro() {
     WaveShowZoneMarkerRPC::send(this, Vector(0.0f, 0.0f, 0.0f), radius, true);
 }
 
-void WaveWormhole::local_createWave() {
+void WaveWormhole::local_createWave(ReceivedPacket*) {
     OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float m = zoom * kWormholeMargin;

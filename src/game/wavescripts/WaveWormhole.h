@@ -26,7 +26,7 @@ public:
     void local_showIntro() override;
     // The wandering centre, the ring turning round it, then the enemies
     // column by column.
-    void local_createWave() override;
+    void local_createWave(ReceivedPacket* from) override;
 
 private:
     static DummyEnemy* buildCentre(OqaBase* enemies);

@@ -26,7 +26,7 @@ class ArmouredMixWave : public Wave {
     OQA_DECLARE_CLASS();
 
 public:
-    void local_createWave() override {
+    void local_createWave(ReceivedPacket*) override {
         GameController* GC = GameController::getCurrent();
         if (!GC) return;
         OqaBase* layer = GC->getLayer(LAYER_ENEMIES);

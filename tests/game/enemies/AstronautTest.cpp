@@ -89,7 +89,7 @@ TEST(Astronaut, LethalHitShakesWithoutPluckOrPush) {
             ASSERT_NE(twin, nullptr);
             const int before = a.groupStarts(L"razizorPlucks");
             // The handler as the client runs it for the record.
-            a.rig.onClient([&] { twin->local_onDamageTaken(nullptr, c.bDead, twin->position + w.offset); });
+            a.rig.onClient([&] { twin->local_onDamageTaken(nullptr, nullptr, c.bDead, twin->position + w.offset); });
             EXPECT_EQ(twin->shake, 1.0f);
             EXPECT_NEAR(astronautPushLength(twin->knockBack.value), w.offset.x == 0.0f ? 0.0f : c.push, 1e-4f);
             EXPECT_EQ(a.groupStarts(L"razizorPlucks") - before, c.plucks);
@@ -123,7 +123,8 @@ TEST(Astronaut, BulletsPushByTheirImpactFactor) {
         ASSERT_NE(twin, nullptr);
         BulletBolt3 bullet;
         bullet.knockbackFactor = c.factor;
-        a.rig.onClient([&] { twin->local_onDamageTaken(&bullet, false, twin->position + Vector(0.0f, 10.0f)); });
+        a.rig.onClient(
+            [&] { twin->local_onDamageTaken(nullptr, &bullet, false, twin->position + Vector(0.0f, 10.0f)); });
         EXPECT_NEAR(twin->knockBack.value.y, -c.push, 1e-4f);
         EXPECT_NEAR(twin->knockBack.value.x, 0.0f, 1e-4f);
     }

@@ -471,8 +471,8 @@ TEST(ChaingunMalformed, HostValuesOnAClient) {
 TEST(ChaingunMalformed, NonFiniteNumbersAreFatalInTheProgramsOwnCode) {
     Oqa engine{Oqa::BareTag{}};
     Chaingun gun;
-    EXPECT_FATAL(gun.local_construct(3, 4.0, INFINITY, 0.25, 1.0f),
+    EXPECT_FATAL(gun.local_construct(nullptr, 3, 4.0, INFINITY, 0.25, 1.0f),
                  regexLiteral("A chaingun's delay or heading is not a finite number."));
-    EXPECT_FATAL(gun.local_attackAtHeading(Vector(0.0f, NAN), 1.0f),
+    EXPECT_FATAL(gun.local_attackAtHeading(nullptr, Vector(0.0f, NAN), 1.0f),
                  regexLiteral("A chaingun's muzzle or heading is not a finite number."));
 }

@@ -167,17 +167,17 @@ TEST(CrabArmMalformed, HostValuesOnAClient) {
 TEST(CrabArmMalformed, OwnWrongValuesAreFatal) {
     Oqa engine{Oqa::BareTag{}};
     CrabSegment5Launch tip;
-    EXPECT_FATAL(tip.local_setCargoType(2), regexLiteral("Unknown cargo type."));
+    EXPECT_FATAL(tip.local_setCargoType(nullptr, 2), regexLiteral("Unknown cargo type."));
     tip.cargoType = 5;
     EXPECT_FATAL(tip.updateCargoSkin(), regexLiteral("Unknown cargo type."));
     tip.cargoType = 0;
-    EXPECT_FATAL(tip.local_launchCargo(Vector(0.0f, NAN), 1.0f),
+    EXPECT_FATAL(tip.local_launchCargo(nullptr, Vector(0.0f, NAN), 1.0f),
                  regexLiteral("A crab arm's throw is not a finite number."));
     CrabSegment5 link;
-    EXPECT_FATAL(link.local_setAngle(NAN, 0.0, 1.0f),
+    EXPECT_FATAL(link.local_setAngle(nullptr, NAN, 0.0, 1.0f),
                  regexLiteral("A crab segment's angle, delay or speed is not a finite number."));
     CrabTentacle5Launch arm;
     EXPECT_FATAL(arm.getLaunchSegment(), regexLiteral("cs!=NULL"));
-    EXPECT_FATAL(arm.local_setPose(0.0f, 0.0f, 0.0f, 0.0f, 0.0f),
+    EXPECT_FATAL(arm.local_setPose(nullptr, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f),
                  regexLiteral("A crab arm's pose speed is not above 0."));
 }

@@ -278,7 +278,7 @@ TEST(CrabArm, MirroredAnglesAndTheWrap) {
         SCOPED_TRACE(std::to_string(c.angle) + (c.bMirrored ? " mirrored" : ""));
         CrabSegment5* link = CrabArmRig::links(c.bMirrored ? left : right).front();
         ASSERT_EQ(link->bMirrored, c.bMirrored);
-        g.rig.onServer([&] { link->local_setAngle(c.angle, 0.0, 1.0f); });
+        g.rig.onServer([&] { link->local_setAngle(nullptr, c.angle, 0.0, 1.0f); });
         EXPECT_NEAR(link->pendingAngle, c.stored, 1e-6f);
         EXPECT_GE(link->pendingAngle, -PI);
         EXPECT_LT(link->pendingAngle, PI);

@@ -103,7 +103,7 @@ TEST(Crystal, StagesSwitchCirclesOffFromTheTip) {
     for (const Case& c : cases) {
         r.ice.rig.onServer([&] {
             crystal->hitPoints = c.hitPoints;
-            crystal->local_onDamageTaken(nullptr, false, crystal->position);
+            crystal->local_onDamageTaken(nullptr, nullptr, false, crystal->position);
         });
         EXPECT_EQ(crystal->damageStage, c.stage) << c.hitPoints;
         std::vector<bool> expected(7, false);

@@ -19,7 +19,7 @@ public:
     std::vector<Vector> shotPositions;
     std::vector<int32_t> shotTypes;
 
-    void local_attack(const Vector& where, int32_t attackType) override {
+    void local_attack(ReceivedPacket*, const Vector& where, int32_t attackType) override {
         shotTimes.push_back(*clock);
         shotPositions.push_back(where);
         shotTypes.push_back(attackType);

@@ -48,17 +48,17 @@ TEST(EnemyGroupDamageStage, HooksOnHitsButNotOnTheKillingOne) {
     body.classprop_numDamageStages = 4;
     body.maxHitPoints = 100;
     body.hitPoints = 90;
-    body.local_onDamageTaken(nullptr, false, Vector());
+    body.local_onDamageTaken(nullptr, nullptr, false, Vector());
     EXPECT_EQ(body.shown, 1);
     EXPECT_EQ(body.changed, 0);
     // 90 -> 20 skips two stages: one change.
     body.hitPoints = 20;
-    body.local_onDamageTaken(nullptr, false, Vector());
+    body.local_onDamageTaken(nullptr, nullptr, false, Vector());
     EXPECT_EQ(body.damageStage, 3);
     EXPECT_EQ(body.shown, 2);
     EXPECT_EQ(body.changed, 1);
     body.hitPoints = 0;
-    body.local_onDamageTaken(nullptr, true, Vector());
+    body.local_onDamageTaken(nullptr, nullptr, true, Vector());
     EXPECT_EQ(body.shown, 2);
     EXPECT_EQ(body.changed, 1);
     EXPECT_TRUE(body.getRuntimeClass()->isDerivedFrom(&EnemyGroup::classRecord));

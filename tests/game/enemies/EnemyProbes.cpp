@@ -28,16 +28,17 @@ int ProbeEnemy::count(int32_t uid, bool bOnServer, char kind) {
     return n;
 }
 
-void ProbeEnemy::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
-    Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
+void ProbeEnemy::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                                     const Vector& hitPosition) {
+    Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
     ++damageCalls;
     if (bDead) ++deadFlagCalls;
     events.push_back({runsOnServer(), objectUID, 'd'});
     if (bDead) events.push_back({runsOnServer(), objectUID, 'k'});
 }
 
-void ProbeEnemy::local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) {
-    Enemy::local_onZeroDamageTaken(attacker, hitPosition);
+void ProbeEnemy::local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) {
+    Enemy::local_onZeroDamageTaken(from, attacker, hitPosition);
     ++zeroDamageCalls;
     events.push_back({runsOnServer(), objectUID, 'z'});
 }
@@ -53,7 +54,7 @@ void ProbeEnemy::local_vanish() {
     events.push_back({runsOnServer(), objectUID, 'v'});
 }
 
-void ProbeEnemy::local_attack(const Vector& where, int32_t) { attackPositions.push_back(where); }
+void ProbeEnemy::local_attack(ReceivedPacket*, const Vector& where, int32_t) { attackPositions.push_back(where); }
 
 void ProbeEnemy::hit(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped) {
     ProbeEnemyHitRPC(this, attacker, amount, damageType, bCapped).call();

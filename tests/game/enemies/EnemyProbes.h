@@ -36,11 +36,12 @@ public:
     // The damage the last local_hit reported.
     int lastDamage = -1;
 
-    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
-    void local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) override;
+    void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
+                             const Vector& hitPosition) override;
+    void local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) override;
     void local_onDeath(GameObject* killer) override;
     void local_vanish() override;
-    void local_attack(const Vector& where, int32_t attackType) override;
+    void local_attack(ReceivedPacket* from, const Vector& where, int32_t attackType) override;
 
     // A capped or uncapped hit of the type, on every peer.
     void hit(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped);
@@ -61,8 +62,8 @@ public:
     }
     // As enemy classes do: full hit points in the construct step, so the
     // first stage shown is 0.
-    void local_construct() override {
-        EnemyDamageStage::local_construct();
+    void local_construct(ReceivedPacket* from) override {
+        EnemyDamageStage::local_construct(from);
         hitPoints = maxHitPoints;
     }
     void onDamageStageChanged() override { ++changes; }

@@ -47,7 +47,7 @@ class EveryArmouredKindWave : public Wave {
     OQA_DECLARE_CLASS();
 
 public:
-    void local_createWave() override {
+    void local_createWave(ReceivedPacket*) override {
         GameController* GC = GameController::getCurrent();
         if (!GC) return;
         OqaBase* layer = GC->getLayer(LAYER_ENEMIES);

@@ -67,7 +67,7 @@ class HazardMixWave : public Wave {
     OQA_DECLARE_CLASS();
 
 public:
-    void local_createWave() override {
+    void local_createWave(ReceivedPacket*) override {
         GameController* GC = GameController::getCurrent();
         if (!GC) return;
         OqaBase* layer = GC->getLayer(LAYER_ENEMIES);

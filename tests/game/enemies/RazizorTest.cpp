@@ -212,7 +212,7 @@ TEST(Razizor, KnockBackByWhatHitIt) {
         GameObject plain;
         GameObject* attacker = c.attacker == BULLET ? &bullet : c.attacker == PLAIN_OBJECT ? &plain : nullptr;
         // Hit from straight below: pushed up.
-        chicken.local_onDamageTaken(attacker, c.bDead, Vector(100.0f, 20.0f, 0.0f));
+        chicken.local_onDamageTaken(nullptr, attacker, c.bDead, Vector(100.0f, 20.0f, 0.0f));
         EXPECT_NEAR(chicken.knockBack.value.x, 0.0f, 1e-5f);
         EXPECT_NEAR(chicken.knockBack.value.y, c.push, 1e-5f);
         // Back in a quarter second.

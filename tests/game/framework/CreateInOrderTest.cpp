@@ -123,7 +123,7 @@ TEST(CreateInOrderDeathTest, RegistrationChecksNameTheCreatorAndItsFile) {
          [] {
              GameController gc;
              gc.state = GC_PLANETSTART;
-             gc.local_onStateChange();
+             gc.local_onStateChange(nullptr);
          },
          "Function: local_onStateChange()\n File: GameController.cpp\n Line: 2144"},
         {"the ship's super weapon", [] { PlayerObject().local_construct(nullptr); },

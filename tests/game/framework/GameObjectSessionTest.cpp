@@ -27,7 +27,7 @@ public:
     int stateChanges = 0;
 
     void construct();
-    void local_onStateChange() override { ++stateChanges; }
+    void local_onStateChange(ReceivedPacket*) override { ++stateChanges; }
     void local_construct() {
         CollisionCircle::create(this, Vector(0.0f, 0.0f), 10.0f);
         CollisionCircle::create(this, Vector(12.0f, 0.0f), 4.0f,

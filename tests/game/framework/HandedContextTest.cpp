@@ -2,6 +2,7 @@
 // not whichever packet a current role happens to execute.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -9,11 +10,24 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/ReceivedPacket.h"
+#include "game/controller/GameController.h"
+#include "game/controller/GameControllerRPCs.h"
+#include "game/enemies/Chick.h"
+#include "game/enemies/ChickRPCs.h"
+#include "game/enemies/CrabSegment5Launch.h"
+#include "game/enemies/CrabSegment5RPCs.h"
+#include "game/enemies/CrabTentacle5Launch.h"
+#include "game/enemies/CrabTentacle5RPCs.h"
+#include "game/enemies/EnemyField.h"
+#include "game/enemies/FootballFree.h"
+#include "game/enemies/FootballFreeRPCs.h"
 #include "game/enemies/HelperGrid.h"
 #include "game/enemies/HelperGridRPCs.h"
 #include "game/paths/BezierPath.h"
 #include "game/paths/HelperBezierPath.h"
 #include "game/paths/HelperBezierPathRPCs.h"
+#include "game/vocabulary/ControllerState.h"
+#include "game/wavescripts/WaveCornSun.h"
 #include "platform/NetAddress.h"
 #include "support/LoggedEngine.h"
 
@@ -46,6 +60,71 @@ TEST(HandedContext, AHandlerRefusesTheSenderItWasHandedWithNoRoleCurrent) {
              call.execute();
          },
          L"HelperBezierPath: too many path segments"},
+        // The value checks the game's handlers share: a number, a
+        // condition, a time, and one a handler's override makes.
+        {"an attack at no number",
+         [](ReceivedPacket* from) {
+             Chick chick;
+             ChickAttackRPC call(&chick, Vector(NAN, 0.0f), 0);
+             call.received = from;
+             call.execute();
+         },
+         L"An attack position is not a finite number."},
+        {"a cargo of no kind",
+         [](ReceivedPacket* from) {
+             CrabSegment5Launch tip;
+             CrabSegment5LaunchSetCargoTypeRPC call(&tip, 2);
+             call.received = from;
+             call.execute();
+         },
+         L"Unknown cargo type."},
+        {"a kick before its time",
+         [](ReceivedPacket* from) {
+             FootballFree ball;
+             FootballFreeConstructRPC call(&ball, nullptr, -1.0, Vector());
+             call.received = from;
+             call.execute();
+         },
+         L"A football's kick delay is not a time in seconds."},
+        {"a hit at no number",
+         [](ReceivedPacket* from) {
+             Chick chick;
+             ChickOnDamageTakenRPC call(&chick, nullptr, Vector(0.0f, INFINITY), false);
+             call.received = from;
+             call.execute();
+         },
+         L"A hit position is not a finite number."},
+        // State changes: what the new state reaches is refused alike.
+        {"a throw from an arm without links",
+         [](ReceivedPacket* from) {
+             CrabTentacle5Launch arm;
+             arm.state = CrabTentacle5Launch::STATE_THROW;
+             CrabTentacle5LaunchOnStateChangeRPC call(&arm);
+             call.received = from;
+             call.execute();
+         },
+         L"A crab arm without links."},
+        {"a wave stage past the last",
+         [](ReceivedPacket* from) {
+             WaveCornSun wave;
+             wave.state = WaveCornSun::STATE_DONE + 1;
+             wave.local_onStateChange(from);
+         },
+         L"a wave stage out of range"},
+        {"a wave past the campaign",
+         [](ReceivedPacket* from) {
+             GameController controller;
+             controller.setWaveIndex(120);
+             controller.state = GC_WAVESETUP;
+             GameControllerOnStateChangeRPC call(&controller);
+             call.received = from;
+             call.execute();
+         },
+         L"Unknown wave."},
+        // The shared generator, asked for in a world without a game (what a
+        // handler does next makes objects, which wants a role).
+        {"a shared draw outside a game", [](ReceivedPacket* from) { enemySharedRandom(from); },
+         L"a shared draw outside a game"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

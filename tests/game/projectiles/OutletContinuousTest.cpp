@@ -422,6 +422,6 @@ TEST(OutletContinuous, OwnMistakesAreFatal) {
     ASSERT_NE(twin, nullptr);
     EXPECT_FATAL(game.onClient([&] { twin->server_onFire(true); }), "Statement: THEROLE->isServer\\(\\)");
     const float inf = std::numeric_limits<float>::infinity();
-    EXPECT_FATAL(game.onServer([&] { o->local_construct(nullptr, Vector(0, 0, 0), 0.0f, inf, 1, 0.5f); }),
+    EXPECT_FATAL(game.onServer([&] { o->local_construct(nullptr, nullptr, Vector(0, 0, 0), 0.0f, inf, 1, 0.5f); }),
                  "not a finite number");
 }

@@ -291,8 +291,10 @@ TEST(OutletLaser, OwnNonFiniteValuesAreFatal) {
     auto* twin = game.twinOnClient(o);
     ASSERT_NE(twin, nullptr);
     const float inf = std::numeric_limits<float>::infinity();
-    EXPECT_FATAL(game.onClient([&] { twin->local_createLaserEffect(false, inf, 0.0f); }), "not a finite number");
-    EXPECT_FATAL(game.onServer([&] { o->local_construct(nullptr, Vector(0, 0, 0), inf); }), "not a finite number");
+    EXPECT_FATAL(game.onClient([&] { twin->local_createLaserEffect(nullptr, false, inf, 0.0f); }),
+                 "not a finite number");
+    EXPECT_FATAL(game.onServer([&] { o->local_construct(nullptr, nullptr, Vector(0, 0, 0), inf); }),
+                 "not a finite number");
 }
 
 // The server's shot on a client is our own bug.

@@ -148,7 +148,7 @@ TEST(CampaignTable, EveryIndexMakesItsClassWithItsVariantTitlesAndOffer) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.index);
             gc->setWaveIndex(c.index);
-            Wave* wave = gc->createWaveObject();
+            Wave* wave = gc->createWaveObject(nullptr);
             ASSERT_NE(wave, nullptr);
             EXPECT_EQ(wave->getRuntimeClass()->classID, c.classID);
             EXPECT_EQ(wave->variant, c.variant);

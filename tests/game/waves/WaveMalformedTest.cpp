@@ -69,7 +69,7 @@ TEST(WaveFromAHost, RefusedCallsEndTheClientsGame) {
         rig.addDataSetStubs();
         GameController* gc = rig.serverController();
         Wave* wave = nullptr;
-        RolePair::as(rig.server, [&] { wave = gc->createWaveObject(); });
+        RolePair::as(rig.server, [&] { wave = gc->createWaveObject(nullptr); });
         ASSERT_TRUE(rig.join());
         RolePair::as(rig.server, [&] { c.send(wave, gc); });
         EXPECT_EQ(rig.deliverToClient(), !c.bRefused);
@@ -100,7 +100,7 @@ TEST(WaveFromAHost, AWaveStateWithAnUnusableViewOrMusicIsMalformed) {
         GameRig rig(GameRig::joinByHand());
         GameController* gc = rig.serverController();
         Wave* wave = nullptr;
-        RolePair::as(rig.server, [&] { wave = gc->createWaveObject(); });
+        RolePair::as(rig.server, [&] { wave = gc->createWaveObject(nullptr); });
         wave->zoom = c.zoom;
         wave->scrollAngle = c.scrollAngle;
         wave->music = c.music;
@@ -124,9 +124,9 @@ TEST(WaveFromAHost, ThisProgramsOwnMistakesAreFatal) {
     GameController* gc = rig.serverController();
     RolePair::as(rig.server, [&] {
         gc->setWaveIndex(120);
-        EXPECT_FATAL(gc->createWaveObject(), "Unknown wave\\.");
+        EXPECT_FATAL(gc->createWaveObject(nullptr), "Unknown wave\\.");
         gc->setWaveIndex(0);
-        Wave* wave = gc->createWaveObject();
+        Wave* wave = gc->createWaveObject(nullptr);
         wave->createWaveOnce(nullptr);
         EXPECT_FATAL(wave->createWaveOnce(nullptr), "Assertion failed\\.");
         EXPECT_FATAL(wave->local_showZoneMarker(nullptr, true, Vector(kNaN, 0.0f), 10.0f), "Assertion failed\\.");

@@ -64,7 +64,7 @@ TEST(Wave, CreateWaveObjectRefusesIndicesOutsideTheTable) {
         RolePair::as(session.server, [&] {
             GameController* gc = session.serverController();
             gc->setWaveIndex(index);
-            EXPECT_FATAL(gc->createWaveObject(), "Unknown wave\\.");
+            EXPECT_FATAL(gc->createWaveObject(nullptr), "Unknown wave\\.");
         });
     }
 }
@@ -76,8 +76,8 @@ TEST(Wave, CreateWaveObjectRegistersTheNamedClassWithItsVariantFirst) {
     RolePair::as(session.server, [&] {
         GameController* gc = session.serverController();
         gc->setWaveIndex(109);
-        Registered a(gc->createWaveObject());
-        Registered b(gc->createWaveObject());
+        Registered a(gc->createWaveObject(nullptr));
+        Registered b(gc->createWaveObject(nullptr));
         auto* probe = dynamic_cast<VariantProbe*>(a.get());
         ASSERT_NE(probe, nullptr);
         EXPECT_EQ(probe->variant, 9);
@@ -89,7 +89,7 @@ TEST(Wave, CreateWaveObjectRegistersTheNamedClassWithItsVariantFirst) {
         EXPECT_EQ(session.server->lookupObject(a->objectUID), a.get());
         EXPECT_EQ(a->parent, nullptr);
         gc->setWaveIndex(0);
-        Registered c(gc->createWaveObject());
+        Registered c(gc->createWaveObject(nullptr));
         EXPECT_EQ(c->variant, 0);
     });
 }
@@ -100,7 +100,7 @@ TEST(Wave, TheBareWaveClassBuildsNoWave) {
         Wave wave;
         EXPECT_EQ(wave.getRuntimeClass(), &Wave::classRecord);
         EXPECT_EQ(Wave::classRecord.classID, 0x00316133u);
-        EXPECT_FATAL(wave.local_createWave(), "Attempt to create abstract wave\\.");
+        EXPECT_FATAL(wave.local_createWave(nullptr), "Attempt to create abstract wave\\.");
     });
 }
 
@@ -157,8 +157,8 @@ TEST(Wave, EndWaveEmptiesTheEnemyAndHelperLayers) {
     StubWave::Table table(3);
     RolePair::as(session.server, [&] {
         GameController* gc = session.serverController();
-        Registered wave(gc->createWaveObject());
-        wave->local_createWave();
+        Registered wave(gc->createWaveObject(nullptr));
+        wave->local_createWave(nullptr);
         EXPECT_EQ(gc->getLayer(LAYER_ENEMIES)->getChildCount(), 3u);
         EXPECT_EQ(StubWave::createdWaves, 1);
         gc->getLayer(LAYER_WAVE_HELPERS)->local_addChild(nullptr, new OqaBase());
@@ -212,10 +212,10 @@ class StageProbe : public Wave {
 
 public:
     int stateChanges = 0;
-    void local_createWave() override {}
+    void local_createWave(ReceivedPacket*) override {}
     // Stays open until the test lets it end.
     bool isFinished() override { return false; }
-    void local_onStateChange() override { ++stateChanges; }
+    void local_onStateChange(ReceivedPacket*) override { ++stateChanges; }
 };
 
 // The words a role's message line shows, one space between labels.
@@ -272,9 +272,9 @@ TEST(Wave, DeletingTheWaveLeavesItsEnemies) {
     GameController* gc = session.serverController();
     int32_t uid = 0;
     RolePair::as(session.server, [&] {
-        Wave* wave = gc->createWaveObject();
+        Wave* wave = gc->createWaveObject(nullptr);
         uid = wave->objectUID;
-        wave->local_createWave();
+        wave->local_createWave(nullptr);
         wave->requestDelete();
     });
     session.tickServerRoot();
@@ -388,7 +388,7 @@ TEST(Wave, AZoneMarkerShowsOnClientsAtWholeUnitsForThreeSeconds) {
         rig.addDataSetStubs(4);
         GameController* gc = rig.serverController();
         rig.onServer([&] {
-            Wave* wave = gc->createWaveObject();
+            Wave* wave = gc->createWaveObject(nullptr);
             WaveShowZoneMarkerRPC::send(wave, Vector(c.x, c.y), c.radius, c.bSafe);
         });
         rig.step(2);

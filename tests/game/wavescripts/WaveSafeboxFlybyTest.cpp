@@ -290,7 +290,7 @@ TEST(WaveSafeboxFlybyFromAHost, EveryKnotGetsAGroupAndAVariantAboveSevenBuildsTh
         Wave* wave = nullptr;
         RolePair::as(rig.server, [&] {
             gc->setWaveIndex(4);
-            wave = gc->createWaveObject();
+            wave = gc->createWaveObject(nullptr);
         });
         ASSERT_EQ(wave->getRuntimeClass()->classID, 0x8b5effa1u);
         ASSERT_TRUE(rig.join());

@@ -342,6 +342,6 @@ TEST(WeaponUzi, AShotOutsideTheServerIsFatal) {
     ASSERT_NE(twin, nullptr);
     EXPECT_FATAL(game.onClient([&] { twin->server_onFire(); }), "Statement: THEROLE->isServer\\(\\)");
     const float inf = std::numeric_limits<float>::infinity();
-    EXPECT_FATAL(game.onClient([&] { twin->local_createUziEffect(Vector(0, 0, 0), Vector(inf, 0, 0)); }),
+    EXPECT_FATAL(game.onClient([&] { twin->local_createUziEffect(nullptr, Vector(0, 0, 0), Vector(inf, 0, 0)); }),
                  "not a finite number");
 }
