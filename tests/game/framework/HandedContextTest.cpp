@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/math/Vector.h"
@@ -31,6 +32,14 @@
 #include "platform/NetAddress.h"
 #include "support/LoggedEngine.h"
 
+// Executes a record made on `target` with the context handed to it.
+template <class Call, class Target, class... Args>
+void executeWith(ReceivedPacket* from, Target& target, Args&&... args) {
+    Call call(&target, std::forward<Args>(args)...);
+    call.received = from;
+    call.execute();
+}
+
 // With no role current, a record executed with a peer's context refuses
 // that context's packet with the handler's reason.
 TEST(HandedContext, AHandlerRefusesTheSenderItWasHandedWithNoRoleCurrent) {
@@ -44,9 +53,7 @@ TEST(HandedContext, AHandlerRefusesTheSenderItWasHandedWithNoRoleCurrent) {
         {"a grid past its knots",
          [](ReceivedPacket* from) {
              HelperGrid grid;
-             HelperGridSetGridSizeRPC call(&grid, 257, 2, 60.0f, 50.0f);
-             call.received = from;
-             call.execute();
+             executeWith<HelperGridSetGridSizeRPC>(from, grid, 257, 2, 60.0f, 50.0f);
          },
          L"HelperGrid: too many knots"},
         {"a path past its segments",
@@ -55,9 +62,7 @@ TEST(HandedContext, AHandlerRefusesTheSenderItWasHandedWithNoRoleCurrent) {
              // This program's own knots, up to the bound.
              for (int i = 0; i <= BezierPath::maxPeerSegments; ++i)
                  HelperBezierPathAddKnotRPC(&helper, Vector(static_cast<float>(i), 0.0f), Vector()).execute();
-             HelperBezierPathAddKnotRPC call(&helper, Vector(0.0f, 1.0f), Vector());
-             call.received = from;
-             call.execute();
+             executeWith<HelperBezierPathAddKnotRPC>(from, helper, Vector(0.0f, 1.0f), Vector());
          },
          L"HelperBezierPath: too many path segments"},
         // The value checks the game's handlers share: a number, a
@@ -65,33 +70,25 @@ TEST(HandedContext, AHandlerRefusesTheSenderItWasHandedWithNoRoleCurrent) {
         {"an attack at no number",
          [](ReceivedPacket* from) {
              Chick chick;
-             ChickAttackRPC call(&chick, Vector(NAN, 0.0f), 0);
-             call.received = from;
-             call.execute();
+             executeWith<ChickAttackRPC>(from, chick, Vector(NAN, 0.0f), 0);
          },
          L"An attack position is not a finite number."},
         {"a cargo of no kind",
          [](ReceivedPacket* from) {
              CrabSegment5Launch tip;
-             CrabSegment5LaunchSetCargoTypeRPC call(&tip, 2);
-             call.received = from;
-             call.execute();
+             executeWith<CrabSegment5LaunchSetCargoTypeRPC>(from, tip, 2);
          },
          L"Unknown cargo type."},
         {"a kick before its time",
          [](ReceivedPacket* from) {
              FootballFree ball;
-             FootballFreeConstructRPC call(&ball, nullptr, -1.0, Vector());
-             call.received = from;
-             call.execute();
+             executeWith<FootballFreeConstructRPC>(from, ball, nullptr, -1.0, Vector());
          },
          L"A football's kick delay is not a time in seconds."},
         {"a hit at no number",
          [](ReceivedPacket* from) {
              Chick chick;
-             ChickOnDamageTakenRPC call(&chick, nullptr, Vector(0.0f, INFINITY), false);
-             call.received = from;
-             call.execute();
+             executeWith<ChickOnDamageTakenRPC>(from, chick, nullptr, Vector(0.0f, INFINITY), false);
          },
          L"A hit position is not a finite number."},
         // State changes: what the new state reaches is refused alike.
@@ -99,9 +96,7 @@ TEST(HandedContext, AHandlerRefusesTheSenderItWasHandedWithNoRoleCurrent) {
          [](ReceivedPacket* from) {
              CrabTentacle5Launch arm;
              arm.state = CrabTentacle5Launch::STATE_THROW;
-             CrabTentacle5LaunchOnStateChangeRPC call(&arm);
-             call.received = from;
-             call.execute();
+             executeWith<CrabTentacle5LaunchOnStateChangeRPC>(from, arm);
          },
          L"A crab arm without links."},
         {"a wave stage past the last",
@@ -116,9 +111,7 @@ TEST(HandedContext, AHandlerRefusesTheSenderItWasHandedWithNoRoleCurrent) {
              GameController controller;
              controller.setWaveIndex(120);
              controller.state = GC_WAVESETUP;
-             GameControllerOnStateChangeRPC call(&controller);
-             call.received = from;
-             call.execute();
+             executeWith<GameControllerOnStateChangeRPC>(from, controller);
          },
          L"Unknown wave."},
         // The shared generator, asked for in a world without a game (what a
