@@ -133,9 +133,9 @@ public:
             GameController* gc = controllerOf(role);
             const int32_t shown = gc->getWaveIndex();
             gc->setWaveIndex(waveIndex);
-            wave = gc->createWaveObject();
+            wave = gc->createWaveObject(nullptr);
             gc->setWaveIndex(shown);
-            wave->local_createWave();
+            wave->local_createWave(nullptr);
         }
         if (bMeasured) state.PauseTiming();
         {
@@ -154,9 +154,9 @@ public:
         GameController* gc = controllerOf(role);
         const int32_t shown = gc->getWaveIndex();
         gc->setWaveIndex(waveIndex);
-        Wave* wave = gc->createWaveObject();
+        Wave* wave = gc->createWaveObject(nullptr);
         gc->setWaveIndex(shown);
-        wave->local_createWave();
+        wave->local_createWave(nullptr);
         const auto made = static_cast<int64_t>(role->objectMap.size()) - static_cast<int64_t>(before);
         wave->local_endWave();
         wave->requestDelete();
