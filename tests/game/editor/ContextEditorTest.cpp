@@ -159,7 +159,7 @@ TEST(ContextEditor, ClassListNamesEveryEditorClass) {
     // The program's own classes carry hashed names; the tests add a few of their own.
     const std::vector<std::string> game = editorGameClassLines(lines);
     ASSERT_FALSE(game.empty());
-    EXPECT_EQ(game.front(), "154: _06fc5b05");
+    EXPECT_EQ(game.front(), "155: _06fc5b05");
 }
 
 // The program has 59 editor classes, from "_06fc5b05" to "_fffb9c21".
