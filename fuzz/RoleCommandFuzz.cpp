@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     pointers.push_back(nullptr);
     *argc = static_cast<int>(args.size());
     *argv = pointers.data();
-    stage = std::make_unique<rolefuzz::Stage>();
     if (!seedFolder.empty() || !classFile.empty()) {
+        stage = std::make_unique<rolefuzz::Stage>();
         const bool bWritten =
             (seedFolder.empty() || writeSeeds(seedFolder)) && (classFile.empty() || writeClasses(classFile));
         stage.reset();
@@ -99,12 +99,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
             std::fprintf(stderr, "no class table in %s\n", numberingFile.c_str());
             std::exit(1);
         }
+        RuntimeClassManager::getInstance()->buildClassArray();
         numbering = std::make_unique<rolefuzz::ClassNumbering>(table);
         if (!numbering->missing.empty()) {
             std::fprintf(stderr, "the class %s of %s is gone\n", numbering->missing.c_str(), numberingFile.c_str());
             std::exit(1);
         }
     }
+    // The join the stage keeps is written under the numbering the inputs
+    // are read with: a class this program added since the table was made
+    // moves the others' indices.
+    stage = std::make_unique<rolefuzz::Stage>();
     return 0;
 }
 
