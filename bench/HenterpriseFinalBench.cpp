@@ -27,7 +27,7 @@ public:
         startFight();
         {
             RoleScope scope(server.get());
-            fight->takeDamage(nullptr, 800000, 0, false, nullptr, fight->position);
+            fight->takeDamage(nullptr, nullptr, 800000, 0, false, nullptr, fight->position);
         }
         THEROLE = nullptr;
         for (int i = 0; i < 6000 && fight->state != BossHenterpriseC::STATE_VOLLEY; ++i) step();

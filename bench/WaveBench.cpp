@@ -180,7 +180,7 @@ public:
                 RoleScope scope(server.get());
                 for (Enemy* bird : live)
                     if (bird->parent && !bird->bIntangible)
-                        bird->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+                        bird->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
             }
             THEROLE = nullptr;
             step();

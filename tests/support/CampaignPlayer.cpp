@@ -197,7 +197,7 @@ int CampaignPlayer::act(GameController* server) {
                         if (campaignIsHittable(circle, server->getVisibleRect())) circles.push_back(circle);
                 for (CollisionCircle* circle : circles) {
                     if (role->lookupObject(uid) != enemy || !isTarget(enemy)) break;
-                    circle->damageOwner(ship, amount, type, true, circle->worldPosition);
+                    circle->damageOwner(nullptr, ship, amount, type, true, circle->worldPosition);
                     ++dealt;
                 }
             }

@@ -97,7 +97,7 @@ struct FigureBossFight {
     // A deadly-or-not hit of the amount from the server, of the damage type.
     void hit(int32_t amount, int32_t damageType = 0, int* dealt = nullptr) {
         wave.onServer([&] {
-            const int d = server->takeDamage(nullptr, amount, damageType, false, nullptr, server->position);
+            const int d = server->takeDamage(nullptr, nullptr, amount, damageType, false, nullptr, server->position);
             if (dealt) *dealt = d;
         });
     }

@@ -72,7 +72,7 @@ void StubWave::killBlockers(GameController* controller) {
         auto* enemy = dynamic_cast<Enemy*>(static_cast<OqaBase*>(link));
         if (enemy && !enemy->bDestroyRequested && !enemy->bInactive) live.push_back(enemy);
     }
-    for (Enemy* enemy : live) enemy->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+    for (Enemy* enemy : live) enemy->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
 }
 
 StubWave::Table::Table(int blockersPerWave, bool bBossWaves, int deferredPerWave, RuntimeClass::Factory factory) {

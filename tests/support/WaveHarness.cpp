@@ -134,9 +134,9 @@ int WaveHarness::killBlockers(bool bLeavers) {
     onServer([&] {
         for (Enemy* enemy : live) {
             if (onlyHeatHurts(enemy))
-                enemy->takeDamage(nullptr, kHeatDamage, kHeatDamageType, false, nullptr, Vector());
+                enemy->takeDamage(nullptr, nullptr, kHeatDamage, kHeatDamageType, false, nullptr, Vector());
             else
-                enemy->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+                enemy->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
             ++killed;
         }
     });

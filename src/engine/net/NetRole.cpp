@@ -560,7 +560,7 @@ bool NetRole::processCommand(RoleCommand code, ReceivedPacket& from) {
     switch (code) {
         case RoleCommand::SPAWNOBJ: return spawnObject(packet, false);
         case RoleCommand::SPAWNNAMED: return spawnObject(packet, true);
-        case RoleCommand::COPYOBJ: return copyObject(packet);
+        case RoleCommand::COPYOBJ: return copyObject(from);
         case RoleCommand::RPC: return executeCall(from);
     }
     return false;
@@ -620,7 +620,8 @@ bool NetRole::spawnObject(Packet* packet, bool bNamed) {
     return false;
 }
 
-bool NetRole::copyObject(Packet* packet) {
+bool NetRole::copyObject(ReceivedPacket& from) {
+    Packet* packet = from.getPacket();
     uint32_t wireUID = 0;
     packet->doUInt(&wireUID);
     if (packet->hasError()) return false;
@@ -635,7 +636,7 @@ bool NetRole::copyObject(Packet* packet) {
         o->netSerializeState(*packet);
     else
         o->netSerialize(*packet);
-    if (packet->hasError()) return false;
+    if (packet->hasError() || !o->acceptsReplicated(&from)) return false;
     o->netPostReplicate();
     return true;
 }

@@ -389,7 +389,7 @@ private:
     // Logs why; drops the peer on the server, ends the game on a client.
     void rejectPacket(ReceivedPacket& from);
     bool spawnObject(Packet* packet, bool bNamed);
-    bool copyObject(Packet* packet);
+    bool copyObject(ReceivedPacket& from);
     bool executeCall(ReceivedPacket& from);
     // The rules of a client's call that let it run (see above); a call they
     // refuse is logged or counted.

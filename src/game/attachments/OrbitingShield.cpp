@@ -68,6 +68,6 @@ void OrbitingShield::netPostReplicate() {
     if (PlayField* pf = playField()) registerCollisionCircles(pf->getPlayerCircles());
 }
 
-void OrbitingShield::local_onCrash(CollisionCircle*, CollisionCircle*) {
+void OrbitingShield::local_onCrash(ReceivedPacket*, CollisionCircle*, CollisionCircle*) {
     serverOnly([&] { bDestroyRequested = true; });
 }

@@ -33,7 +33,7 @@ public:
     // The circles join the players' circle list.
     void netPostReplicate() override;
     // The server removes the shield; nothing is damaged.
-    void local_onCrash(CollisionCircle* ownCircle, CollisionCircle* otherCircle) override;
+    void local_onCrash(ReceivedPacket* from, CollisionCircle* ownCircle, CollisionCircle* otherCircle) override;
     // Handler of the kinds' angle update.
     void local_setOrbitAngle(float angle) { orbitAngle = angle; }
 

@@ -166,8 +166,8 @@ void BossCave::onDamageStageChanged() {
     if (PlayField* field = playField()) field->dropGift(randomGiftType(true));
 }
 
-void BossCave::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void BossCave::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     // The engine falls silent with the boss, not when the object goes.
     engineSound.stop(LoopingSound::HANDOVER_FADE);
     if (OqaBase* bullets = bossLayer(LAYER_ENEMY_BULLETS)) bullets->deleteChildren();

@@ -58,7 +58,7 @@ public:
                              const Vector& hitPosition) override;
     // The enemy's death, the hum's fade, every enemy bullet gone, the server's satellite;
     // presenting peers: debris, a bang and a shake.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // Every peer, from the shared generator: a gift.
     void onDamageStageChanged() override;
 

@@ -109,8 +109,8 @@ void BossCoop::onDamageStageChanged() {
                   [&](Satellite* s) { SatelliteConstructRPC::send(s, bottomMiddle); });
 }
 
-void BossCoop::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void BossCoop::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     PlayField* field = playField();
     if (OqaBase* bullets = field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr) bullets->deleteChildren();
     serverOnly([&] {

@@ -44,7 +44,7 @@ public:
                              const Vector& hitPosition) override;
     // The enemy's death, every enemy bullet gone, the server's satellite,
     // then the blast (presentation).
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // Every peer, with the shared generator: a gift, a power-up and, at
     // stage 2, a satellite at the middle of the bottom edge.
     void onDamageStageChanged() override;

@@ -182,8 +182,8 @@ void BossCrab5::onDamageStageChanged() {
     });
 }
 
-void BossCrab5::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void BossCrab5::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     // The engine falls silent with the boss, not when the object goes.
     engineSound.stop(LoopingSound::HANDOVER_FADE);
     PlayField* field = playField();

@@ -57,7 +57,7 @@ public:
                              const Vector& hitPosition) override;
     // The enemy's death, the engine's fade, every enemy bullet gone, the
     // blast (clients).
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // The plates' pictures for the stage.
     void showDamageStage() override;
     // The server's drop, the broken plate's burst (clients) and a shake.

@@ -106,8 +106,8 @@ void BossHenperor::local_onDamageTaken(ReceivedPacket* from, GameObject* attacke
     });
 }
 
-void BossHenperor::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void BossHenperor::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     PlayField* field = playField();
     if (OqaBase* bullets = field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr) bullets->deleteChildren();
     presentationOnly([&] {

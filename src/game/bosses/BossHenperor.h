@@ -44,7 +44,7 @@ public:
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
     // Points and drops, every enemy bullet gone, then the blast (presentation).
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
 
 protected:
     float& figurePhase() override { return breathPhase; }

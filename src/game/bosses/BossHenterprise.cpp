@@ -729,8 +729,8 @@ void BossHenterprise::onDamageStageChanged() {
     });
 }
 
-void BossHenterprise::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void BossHenterprise::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     // The engine falls silent with the boss, not when the object goes.
     engineSound.stop(LoopingSound::HANDOVER_FADE);
     if (OqaBase* bullets = layerOf(LAYER_ENEMY_BULLETS)) bullets->deleteChildren();

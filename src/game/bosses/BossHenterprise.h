@@ -100,7 +100,7 @@ public:
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
     // The enemy's death, the engine's fade, then every enemy bullet in play goes.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // Six bursts along the bow's rim, a blast, suspense and a shake (clients).
     void onDamageStageChanged() override;
 

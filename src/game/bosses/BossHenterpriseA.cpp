@@ -52,7 +52,7 @@ void BossHenterpriseA::netSerializeState(Packet& packet) {
 
 // --- Death -----------------------------------------------------------------------------
 
-void BossHenterpriseA::local_onDeath(GameObject* killer) {
-    BossHenterprise::local_onDeath(killer);
+void BossHenterpriseA::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    BossHenterprise::local_onDeath(from, killer);
     leaveBeaten();
 }

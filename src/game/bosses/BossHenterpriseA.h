@@ -48,7 +48,7 @@ public:
     void netSerializeState(Packet& packet) override;
     void local_onStateChange(ReceivedPacket* from) override;
     // The body's death, a power-up and a gift; the server leaves the wreck.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // Always the top edge, facing angle 0.
     void updateFaceSigns() override;
 

@@ -31,7 +31,7 @@ void BossHenterpriseB::netSerializeState(Packet& packet) {
 
 void BossHenterpriseB::onDamageStageChanged() { changeStage(damageStage == CROSSING_STAGE, FIGHT); }
 
-void BossHenterpriseB::local_onDeath(GameObject* killer) {
-    BossHenterprise::local_onDeath(killer);
+void BossHenterpriseB::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    BossHenterprise::local_onDeath(from, killer);
     leaveBeaten();
 }

@@ -46,7 +46,7 @@ public:
     // The body's state, then the state record.
     void netSerializeState(Packet& packet) override;
     // The body's death, a power-up and a gift; the server leaves the wreck.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // Every peer: the stage's drops; at stage 2 the move to the other side;
     // suspense and a shake; the body's bow explosions.
     void onDamageStageChanged() override;

@@ -77,8 +77,8 @@ void BossHenterpriseC::netSerializeState(Packet& packet) {
 
 void BossHenterpriseC::onDamageStageChanged() { changeStage(true, FIGHT); }
 
-void BossHenterpriseC::local_onDeath(GameObject* killer) {
-    BossHenterprise::local_onDeath(killer);
+void BossHenterpriseC::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    BossHenterprise::local_onDeath(from, killer);
     // No drops and no move: the final wreck carries the end from here.
     serverOnly([&] { leaveWreck(true); });
 }

@@ -60,7 +60,7 @@ public:
     void netSerializeState(Packet& packet) override;
     void local_onStateChange(ReceivedPacket* from) override;
     // The body's death; the server leaves the final wreck in place.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // Every peer: the stage's drops, the move to the next edge, suspense
     // and a shake, the body's bow explosions.
     void onDamageStageChanged() override;

@@ -129,8 +129,8 @@ void BossIceCube::local_onStateChange(ReceivedPacket*) {
         if (CollisionCircle* circle = asLiveCircle(l)) circle->local_setEnabled(true);
 }
 
-void BossIceCube::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void BossIceCube::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     presentationOnly([&] {
         const float s = scale.x;
         if (OqaBase* layer = enemyEffectsLayer())

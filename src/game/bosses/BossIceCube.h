@@ -62,7 +62,7 @@ public:
     // Arrived: the circle turns on.
     void local_onStateChange(ReceivedPacket* from) override;
     // Points and the drop; presenting peers: sparks and a crack.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // The enemy's state, the state machine, the part index, the place, the
     // anchor, the swirl. A host's part index outside 0-4 is malformed.
     void netSerializeState(Packet& packet) override;

@@ -192,8 +192,8 @@ void BossJellyfish::local_onDamageTaken(ReceivedPacket* from, GameObject* attack
     });
 }
 
-void BossJellyfish::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void BossJellyfish::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     // The engine falls silent with the boss, not when the object goes.
     engineSound.stop(LoopingSound::HANDOVER_FADE);
     if (OqaBase* bullets = bossLayer(LAYER_ENEMY_BULLETS)) bullets->deleteChildren();

@@ -64,7 +64,7 @@ public:
                              const Vector& hitPosition) override;
     // The enemy's death, the hum's fade, every enemy bullet gone, the server's satellite;
     // clients: debris, bubbles, a bang and a shake.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
 
     // The boss's own transform after its extra matrix (no skin origin).
     Matrix worldMatrix();

@@ -78,8 +78,8 @@ void BossSpecialForces::local_onDamageTaken(ReceivedPacket* from, GameObject* at
     flinch(hitPosition, bDead, FORCES_PLUCK_FROM, FORCES_PLUCK_TO);
 }
 
-void BossSpecialForces::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void BossSpecialForces::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     if (OqaBase* bullets = bossLayer(LAYER_ENEMY_BULLETS)) bullets->deleteChildren();
     presentationOnly([&] {
         const float s = bodyScale;

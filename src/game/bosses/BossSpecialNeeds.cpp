@@ -74,8 +74,8 @@ void BossSpecialNeeds::local_onDamageTaken(ReceivedPacket* from, GameObject* att
     flinch(hitPosition, bDead, NEEDS_PLUCK_FROM, NEEDS_PLUCK_TO);
 }
 
-void BossSpecialNeeds::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void BossSpecialNeeds::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     if (OqaBase* bullets = bossLayer(LAYER_ENEMY_BULLETS)) bullets->deleteChildren();
     presentationOnly([&] {
         const float s = bodyScale;

@@ -2,17 +2,17 @@
 
 #include <cmath>
 
+#include "engine/audio/Sound.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RemoteCallRole.h"
-#include "engine/audio/Sound.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "engine/net/NetRandom.h"
 #include "engine/net/NetRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/collectibles/CollectibleRPCs.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/PacketPointers.h"
@@ -81,9 +81,9 @@ void Collectible::placeAt(const Vector& where) {
     updateVisuals();
 }
 
-bool Collectible::acceptType(int32_t type, int32_t count) {
+bool Collectible::acceptType(ReceivedPacket* from, int32_t type, int32_t count) {
     if (type >= 0 && type < count) return true;
-    if (RemoteCallRole::refuseFromPeer(L"Unknown type.")) return false;
+    if (ReceivedPacket::refuse(from, L"Unknown type.")) return false;
     // The kinds apply their tables after construction.
     oqaFatal("netPostReplicate", __FILE__, __LINE__, L"Unknown type.");
 }

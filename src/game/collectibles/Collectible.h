@@ -50,10 +50,14 @@ public:
 protected:
     // Places the pick-up at the position with z 0.
     void placeAt(const Vector& where);
-    // A type outside 0 .. count - 1 is refused: a peer's packet is
-    // malformed, the program's own call is the fatal "Unknown type." of
-    // netPostReplicate, where the kinds apply their tables.
-    static bool acceptType(int32_t type, int32_t count);
+    // A type outside 0 .. count - 1 is refused: from's packet is malformed;
+    // this program's own (NULL) is the fatal "Unknown type." of
+    // netPostReplicate, where the kinds apply their tables. A peer's type
+    // never reaches the construct records (their ranges refuse it at read)
+    // nor the state (refused at read); a kind made without its construct
+    // keeps a type outside the table, which a peer's netPostReplicateAll
+    // would apply (acceptsReplicated).
+    static bool acceptType(ReceivedPacket* from, int32_t type, int32_t count);
     // Every peer: position += velocity * dt.
     void drift(const Vector& velocity, double dt);
     // Server: out of sight beyond a play-field edge and not coming back.

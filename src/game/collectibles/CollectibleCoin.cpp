@@ -31,7 +31,8 @@ Texture* CollectibleCoin::findCoinFrames(GameObject* coin, float* phase) {
 void CollectibleCoin::construct(int32_t type, const Vector& where) { CollectibleCoinConstructRPC::send(this, type, where); }
 
 void CollectibleCoin::local_construct(int32_t type, const Vector& where) {
-    if (!acceptType(type, NUM_TYPES)) return;
+    // The record's range refuses a peer's type at read.
+    if (!acceptType(nullptr, type, NUM_TYPES)) return;
     throwRandomly();
     coinType = type;
     placeAt(where);
@@ -40,8 +41,12 @@ void CollectibleCoin::local_construct(int32_t type, const Vector& where) {
 
 void CollectibleCoin::netPostReplicate() {
     CollectibleGravityBounce::netPostReplicate();
-    if (!acceptType(coinType, NUM_TYPES)) return;
+    if (!acceptType(nullptr, coinType, NUM_TYPES)) return;
     applyValue(this, coinType);
+}
+
+bool CollectibleCoin::acceptsReplicated(ReceivedPacket* from) {
+    return CollectibleGravityBounce::acceptsReplicated(from) && acceptType(from, coinType, NUM_TYPES);
 }
 
 void CollectibleCoin::applyValue(GameObject* coin, int32_t value) {

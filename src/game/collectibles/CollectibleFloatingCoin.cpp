@@ -25,7 +25,8 @@ void CollectibleFloatingCoin::construct(int32_t type, const Vector& where, const
 }
 
 void CollectibleFloatingCoin::local_construct(int32_t type, Vector where, Vector newVelocity) {
-    if (!acceptType(type - FIRST_TYPE, FLOATING_COIN_VALUES)) return;
+    // The record's range refuses a peer's type at read.
+    if (!acceptType(nullptr, type - FIRST_TYPE, FLOATING_COIN_VALUES)) return;
     coinType = type;
     placeAt(where);
     // A slow drift is raised to the least speed; none stays none.
@@ -40,8 +41,12 @@ void CollectibleFloatingCoin::local_construct(int32_t type, Vector where, Vector
 
 void CollectibleFloatingCoin::netPostReplicate() {
     Collectible::netPostReplicate();
-    if (!acceptType(coinType - FIRST_TYPE, FLOATING_COIN_VALUES)) return;
+    if (!acceptType(nullptr, coinType - FIRST_TYPE, FLOATING_COIN_VALUES)) return;
     CollectibleCoin::applyValue(this, coinType - FIRST_TYPE);
+}
+
+bool CollectibleFloatingCoin::acceptsReplicated(ReceivedPacket* from) {
+    return Collectible::acceptsReplicated(from) && acceptType(from, coinType - FIRST_TYPE, FLOATING_COIN_VALUES);
 }
 
 void CollectibleFloatingCoin::tick(double time, double delta) {

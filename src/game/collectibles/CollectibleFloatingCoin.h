@@ -36,6 +36,8 @@ public:
     void netSerializeState(Packet& packet) override;
     // Colour, points and size by type.
     void netPostReplicate() override;
+    // A type outside the table (one no construct set) refuses from's packet.
+    bool acceptsReplicated(ReceivedPacket* from) override;
 
     // Sender of CollectibleFloatingCoinConstructRPC.
     void construct(int32_t type, const Vector& where, const Vector& newVelocity);

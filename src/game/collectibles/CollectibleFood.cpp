@@ -39,7 +39,8 @@ CollectibleFood::CollectibleFood() {
 void CollectibleFood::construct(int32_t kind, const Vector& where) { CollectibleFoodConstructRPC::send(this, kind, where); }
 
 void CollectibleFood::local_construct(int32_t kind, const Vector& where) {
-    if (!acceptType(kind, NUM_TYPES)) return;
+    // The record's range refuses a peer's type at read.
+    if (!acceptType(nullptr, kind, NUM_TYPES)) return;
     throwRandomly();
     foodKind = kind;
     placeAt(where);
@@ -47,7 +48,7 @@ void CollectibleFood::local_construct(int32_t kind, const Vector& where) {
 
 void CollectibleFood::netPostReplicate() {
     CollectibleGravityBounce::netPostReplicate();
-    if (!acceptType(foodKind, NUM_TYPES)) return;
+    if (!acceptType(nullptr, foodKind, NUM_TYPES)) return;
     const FoodKindRow& row = FOOD_KINDS[foodKind];
     // A bare engine (no resource service) has no pictures.
     if (OQA->pResourceManager) {
@@ -58,6 +59,10 @@ void CollectibleFood::netPostReplicate() {
     foodValue = row.value;
     points = row.points;
     if (PlayField* field = playField()) field->getWaveStats().foodSpawned.add(foodValue);
+}
+
+bool CollectibleFood::acceptsReplicated(ReceivedPacket* from) {
+    return CollectibleGravityBounce::acceptsReplicated(from) && acceptType(from, foodKind, NUM_TYPES);
 }
 
 void CollectibleFood::tick(double time, double delta) {

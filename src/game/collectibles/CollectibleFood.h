@@ -32,6 +32,8 @@ public:
     void netSerializeState(Packet& packet) override;
     // Skin, food value and points by kind; counts the food spawned.
     void netPostReplicate() override;
+    // A kind outside the table (one no construct set) refuses from's packet.
+    bool acceptsReplicated(ReceivedPacket* from) override;
 
     // Sender of CollectibleFoodConstructRPC.
     void construct(int32_t kind, const Vector& where);

@@ -41,7 +41,8 @@ CollectibleGift::CollectibleGift() {
 void CollectibleGift::construct(int32_t type, const Vector& where) { CollectibleGiftConstructRPC::send(this, type, where); }
 
 void CollectibleGift::local_construct(int32_t type, const Vector& where) {
-    if (!acceptType(type, NUM_TYPES)) return;
+    // The record's range refuses a peer's type at read.
+    if (!acceptType(nullptr, type, NUM_TYPES)) return;
     weaponType = type;
     placeAt(where);
     velocity = powerupDrift();
@@ -54,9 +55,13 @@ uint32_t CollectibleGift::bowColourOf(int32_t type) { return GIFT_COLOURS[type][
 
 void CollectibleGift::netPostReplicate() {
     Collectible::netPostReplicate();
-    if (!acceptType(weaponType, NUM_TYPES)) return;
+    if (!acceptType(nullptr, weaponType, NUM_TYPES)) return;
     color = boxColourOf(weaponType);
     bow.color = bowColourOf(weaponType);
+}
+
+bool CollectibleGift::acceptsReplicated(ReceivedPacket* from) {
+    return Collectible::acceptsReplicated(from) && acceptType(from, weaponType, NUM_TYPES);
 }
 
 void CollectibleGift::tick(double time, double delta) {

@@ -44,6 +44,8 @@ public:
     void netSerializeState(Packet& packet) override;
     // Box and bow in the weapon's colours.
     void netPostReplicate() override;
+    // A type outside the table (one no construct set) refuses from's packet.
+    bool acceptsReplicated(ReceivedPacket* from) override;
     // The weapon change and its bonuses for the collector's player.
     void local_collect(CollisionCircle* collector) override;
 

@@ -131,10 +131,10 @@ void Shockwave::hit(CollisionCircle* circle, int32_t damage, const Vector& hitPo
     ShockwaveHitRPC::send(this, circle, damage, hitPoint.x, hitPoint.y);
 }
 
-void Shockwave::local_hit(CollisionCircle* circle, int32_t damage, float x, float y) {
+void Shockwave::local_hit(ReceivedPacket* from, CollisionCircle* circle, int32_t damage, float x, float y) {
     // A circle gone meanwhile deals nothing.
     const Vector at(x, y, 0.0f);
-    const int dealt = circle ? circle->damageOwner(this, damage, damageType, true, at) : 0;
+    const int dealt = circle ? circle->damageOwner(from, this, damage, damageType, true, at) : 0;
     heading = std::atan2(y - position.y, x - position.x);
     headingDir = Vector(std::cos(heading), std::sin(heading), 0.0f);
     if (PlayerInfo* owner = getOwningPlayer()) owner->damageTally += dealt;

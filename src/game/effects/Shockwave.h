@@ -50,7 +50,7 @@ public:
                                  int32_t damageAtEdge, int32_t damageType, double rate);
     // The hit call, to every peer.
     void hit(CollisionCircle* circle, int32_t damage, const Vector& hitPoint);
-    void local_hit(CollisionCircle* circle, int32_t damage, float x, float y);
+    void local_hit(ReceivedPacket* from, CollisionCircle* circle, int32_t damage, float x, float y);
 
     // Damage at a progress, truncated.
     int32_t damageAt(float atProgress) const;

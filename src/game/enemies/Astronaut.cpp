@@ -118,7 +118,7 @@ void Astronaut::construct() { AstronautConstructRPC::send(this); }
 
 void Astronaut::local_construct(ReceivedPacket* from) {
     Enemy::local_construct(from);
-    maxHitPoints = scaleByPlanet(ASTRONAUT_HIT_POINTS, ASTRONAUT_HIT_POINTS_PER_PLANET);
+    maxHitPoints = scaleByPlanet(from, ASTRONAUT_HIT_POINTS, ASTRONAUT_HIT_POINTS_PER_PLANET);
     EnemySetHitPointsRPC::send(this, maxHitPoints, -1);
     breathPhase = enemySharedRandom(from).getF(1.0f);
     CollisionCircle::create(this, Vector(0.0f, -10.0f, 0.0f), 25.0f);
@@ -246,8 +246,8 @@ void Astronaut::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, 
         });
 }
 
-void Astronaut::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void Astronaut::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     presentationOnly([&] {
         if (OqaBase* layer = enemyEffectsLayer()) {
             layer->appendChild(new FlamingDebrisEmitter(findTextureResource(L"debrisPanel"), 3, 0u, 0u, 0xff808080u,

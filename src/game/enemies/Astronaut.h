@@ -57,7 +57,7 @@ public:
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
     // Points and drops; clients: debris, feathers, a bang, a camera shake.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // One green bolt in a shared random direction.
     void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 

@@ -31,7 +31,7 @@ void BarrierBase::local_construct(ReceivedPacket* from, Enemy* newAnchor, float 
     updateVisuals();
     bendAngle = newBendAngle;
     angleOffset = newAngleOffset;
-    maxHitPoints = barrier::hitPoints(baseHitPoints, hitPointFactor);
+    maxHitPoints = barrier::hitPoints(from, baseHitPoints, hitPointFactor);
     EnemySetHitPointsRPC::send(this, maxHitPoints, -1);
 }
 
@@ -73,8 +73,8 @@ void BarrierBase::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker
     barrier::playHitSound(hitPosition, impactPitchOffset);
 }
 
-void BarrierBase::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void BarrierBase::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     const float s = scale.x;
     barrier::addDeathSparks(position, s);
     presentationOnly([&] {

@@ -34,7 +34,7 @@ public:
     void netSerializeState(Packet& packet) override;
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     void local_vanish() override;
 
     // Anchor, hit points of the planet times the factor, scale, bend, offset.

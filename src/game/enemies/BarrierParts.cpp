@@ -23,8 +23,8 @@
 
 namespace barrier {
 
-int32_t hitPoints(int32_t baseHitPoints, float hitPointFactor) {
-    const int32_t planetPoints = Enemy::scaleByPlanet(baseHitPoints, HIT_POINTS_PER_PLANET);
+int32_t hitPoints(ReceivedPacket* from, int32_t baseHitPoints, float hitPointFactor) {
+    const int32_t planetPoints = Enemy::scaleByPlanet(from, baseHitPoints, HIT_POINTS_PER_PLANET);
     return static_cast<int32_t>(static_cast<float>(planetPoints) * hitPointFactor);
 }
 

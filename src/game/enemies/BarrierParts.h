@@ -28,7 +28,7 @@ constexpr uint32_t LED_YELLOW = 0xFF00FFFFu;
 constexpr uint32_t LED_RED = 0xFF0000FFu;
 
 // (base + 100 per planet) times the factor, truncated.
-int32_t hitPoints(int32_t baseHitPoints, float hitPointFactor);
+int32_t hitPoints(ReceivedPacket* from, int32_t baseHitPoints, float hitPointFactor);
 // The picture's turn about z: centred on the facing when bent.
 float rotationZ(float facing, float angleOffset, float bendAngle);
 // Green through yellow to red over the stages; green for a single stage.

@@ -82,8 +82,8 @@ void Bomb::tick(double time, double delta) {
     Enemy::tick(time, delta);
 }
 
-void Bomb::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void Bomb::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     serverOnly([&] {
         // Only a player's shot (or a player's shock wave) sets it off.
         PlayerInfo* player = killer ? killer->playerOwner.get() : nullptr;

@@ -32,7 +32,7 @@ public:
     void tick(double time, double delta) override;
     // The base's death; the server's shock wave for the killer's player; the
     // clients' ring and bang.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // Enemy's state, then the radius (half). A peer's non-finite radius is malformed.
     void netSerializeState(Packet& packet) override;
 

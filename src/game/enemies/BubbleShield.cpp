@@ -154,8 +154,8 @@ void BubbleShield::local_onStateChange(ReceivedPacket*) {
     scheduleState(STATE_UP, stateTime(poppedTime));
 }
 
-void BubbleShield::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void BubbleShield::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     // A popped bubble dies silently.
     if (state != STATE_UP) return;
     presentationOnly([&] {

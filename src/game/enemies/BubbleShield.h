@@ -48,7 +48,7 @@ public:
     // Hidden and without circle while popped; schedules the other state.
     void local_onStateChange(ReceivedPacket* from) override;
     // Clients: "bubblePop" unless it was popped.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // The circles, then the hidden flag of the state.
     void netPostReplicate() override;
     // Enemy's state, the state machine, both references, the partner bit,

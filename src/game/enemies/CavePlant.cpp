@@ -132,8 +132,8 @@ void CavePlant::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, 
     });
 }
 
-void CavePlant::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void CavePlant::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     const Vector at = local2world(Vector());
     serverOnly([&] {
         const PlayField* field = playField();

@@ -53,7 +53,7 @@ public:
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
     // Points; the server's fruits; clients: puff, ring, sound and shake.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // The next size: (0.5 + stage / 19) x the plant's scaling.
     void showDamageStage() override;
     // The stage's state, the editor UID, the scale and the leaf count. A

@@ -121,7 +121,7 @@ void Chaingun::local_construct(ReceivedPacket* from, int32_t newBurstCount, doub
     interBurstDelay = newInterBurstDelay;
     shotsPerBurst = newBurstCount;
     turretAngle.setValue(initialHeading);
-    maxHitPoints = scaleByPlanet(CHAINGUN_HIT_POINTS, CHAINGUN_HIT_POINTS_PER_PLANET);
+    maxHitPoints = scaleByPlanet(from, CHAINGUN_HIT_POINTS, CHAINGUN_HIT_POINTS_PER_PLANET);
     EnemySetHitPointsRPC::send(this, maxHitPoints, -1);
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), CHAINGUN_CIRCLE_RADIUS);
     scheduleState(STATE_ACQUIRE, initialDelay);
@@ -264,8 +264,8 @@ void Chaingun::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, b
     });
 }
 
-void Chaingun::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void Chaingun::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     presentationOnly([&] {
         const Vector p = position;
         if (OqaBase* layer = enemyEffectsLayer()) {

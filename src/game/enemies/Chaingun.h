@@ -78,7 +78,7 @@ public:
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
     // Clients: flaming debris, sparks with the detail setting, the bang and a shake.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // The turret's speed: one turn in acquireTargetDelay.
     void netPostReplicate() override;
     // Enemy's state, the state machine, target, turret angle, the two delays

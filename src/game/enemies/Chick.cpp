@@ -49,19 +49,21 @@ Chick::Chick() {
 
 void Chick::local_construct(ReceivedPacket* from) {
     Enemy::local_construct(from);
-    EnemySetHitPointsRPC::send(this, scaleByPlanet(50, 50), -1);
+    EnemySetHitPointsRPC::send(this, scaleByPlanet(from, 50, 50), -1);
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), 14.0f);
 }
 
 void Chick::netPostReplicate() {
     Enemy::netPostReplicate();
-    points = scaleByPlanet(500, 50);
+    points = scaleByPlanet(nullptr, 500, 50);
     // Power-ups grow likelier as the campaign goes on.
     const float p = enemyCampaignProgress();
     setCarried(DROP_ATOM, 1, 1.0f / (60.0f - 30.0f * p));
     setCarried(DROP_GIFT, 1, 1.0f / (60.0f - 30.0f * p));
     setCarried(DROP_FOOD2, 1, 1.0f / 30.0f);
 }
+
+bool Chick::acceptsReplicated(ReceivedPacket* from) { return Enemy::acceptsReplicated(from) && acceptInGame(from); }
 
 // --- Tick and drawing ----------------------------------------------------------------
 
@@ -157,8 +159,8 @@ void Chick::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool
     knockBack.setTarget(Vector(0.0f, 0.0f, 0.0f));
 }
 
-void Chick::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void Chick::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     presentationOnly([&] {
         if (OqaBase* layer = enemyEffectsLayer()) {
             // A puff of yellow smoke with pale flashes.

@@ -42,6 +42,8 @@ public:
     void local_construct(ReceivedPacket* from) override;
     // Points and the drops of the campaign's progress.
     void netPostReplicate() override;
+    // A world without a game refuses from's packet.
+    bool acceptsReplicated(ReceivedPacket* from) override;
     // Animate and place on the path with the push; on clients the eyes.
     void tick(double time, double delta) override;
     // Body, then eyes.
@@ -55,7 +57,7 @@ public:
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
     // Points and drops, then smoke, a rare feather and a cry on clients.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // One droppings straight down the screen.
     void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 

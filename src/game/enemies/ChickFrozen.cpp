@@ -59,8 +59,8 @@ void ChickFrozen::tick(double time, double delta) {
     Enemy::tick(time, delta);
 }
 
-void ChickFrozen::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void ChickFrozen::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     presentationOnly([&] {
         if (OqaBase* layer = enemyEffectsLayer())
             layer->appendChild(new SparkEffect(8, 0xffffff80u, position.x, position.y, position.z, 100.0f, 200.0f, 0.0f,

@@ -20,7 +20,7 @@ public:
     // On the path; on clients the turn.
     void tick(double time, double delta) override;
     // Points and drops, then sparks and the sound of glass on clients.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
 
     // The turn rate of two program-wide draws: the first's lowest bit the
     // way round (1 counter-clockwise), the second a fraction r in [0, 1).

@@ -171,14 +171,14 @@ void Corn::server_decide(const float* rect) {
     if (heat >= 1.0f) CornOverheatRPC::send(this);
 }
 
-void Corn::local_overheat() {
+void Corn::local_overheat(ReceivedPacket* from) {
     // A cob a peer never constructed has no circle to take the heat.
     BasicLink* firstLink = collisionCircles.firstChild;
     CollisionCircle* first = firstLink ? asLiveCircle(firstLink) : nullptr;
     if (!first) return;
     PlayerInfo* player = lastHitter.get();
     GameObject* ship = player ? player->pPlayerObject.get() : nullptr;
-    first->damageOwner(ship, HEAT_DAMAGE, HEAT_DAMAGE_TYPE, false, Vector(0.0f, 0.0f, 0.0f));
+    first->damageOwner(from, ship, HEAT_DAMAGE, HEAT_DAMAGE_TYPE, false, Vector(0.0f, 0.0f, 0.0f));
 }
 
 // --- Hits and death ------------------------------------------------------------------
@@ -205,12 +205,12 @@ void Corn::local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, c
     });
 }
 
-void Corn::local_onDeath(GameObject* killer) {
+void Corn::local_onDeath(ReceivedPacket* from, GameObject* killer) {
     // A cob pops once; copies of the call in a flood would each make 32
     // pieces more.
     if (bPopped) return;
     bPopped = true;
-    Enemy::local_onDeath(killer);
+    Enemy::local_onDeath(from, killer);
     corncob::burst(this, [] { return new CollectiblePopcorn(); });
     presentationOnly([&] {
         if (OqaBase* effects = enemyEffectsLayer()) {

@@ -49,7 +49,7 @@ public:
     // Clients: the server's motion after a bounce or a push.
     void local_setMotion(ReceivedPacket* from, Vector where, Vector newVelocity, float newRotation, float newSpin);
     // Every peer: the heat's damage through the first circle.
-    void local_overheat();
+    void local_overheat(ReceivedPacket* from);
 
     // Moves, heats, turns, shakes, reddens; the server bounces and overheats.
     void tick(double time, double delta) override;
@@ -59,7 +59,7 @@ public:
     void local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) override;
     // Points, 32 popcorn pieces; clients flash, ring and pop. Once: a
     // host's repeated call pops nothing more.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
 
     // The colour at a heat: white to red per channel.
     static uint32_t colourAt(float heat);

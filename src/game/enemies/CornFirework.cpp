@@ -110,8 +110,8 @@ void CornFirework::local_explode() {
     });
 }
 
-void CornFirework::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void CornFirework::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     local_explode();
 }
 

@@ -47,7 +47,7 @@ public:
     // Arming changes nothing to see.
     void local_onStateChange(ReceivedPacket*) override {}
     // Points to the killer's player, then the burst.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
 
     // The burst ring's full radius for a burst size.
     static float ringRadius(float size) { return 4.0f * size; }

@@ -111,8 +111,8 @@ void CrystalBase::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker
     });
 }
 
-void CrystalBase::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void CrystalBase::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     presentationOnly([&] {
         throwSplinters(8, 0);
         if (Sound* shatter = findSoundResource(L"glassShatterHeavy")) playSoundAt(shatter, position, -0.25f, -0.25f);

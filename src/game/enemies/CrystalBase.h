@@ -35,7 +35,7 @@ public:
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
     // Points; clients: splinters at circle 0, the heavy shatter and a shake.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // The frame of the stage.
     void showDamageStage() override;
     // Circles from the tip off; clients: splinters where the tip was.

@@ -59,7 +59,7 @@ void Eggshell::construct(int32_t newCoinType, float newScale) { EggshellConstruc
 void Eggshell::local_construct(ReceivedPacket* from, int32_t newCoinType, float newScale) {
     if (!acceptFinite(from, {newScale}, L"A shell's scale")) return;
     Enemy::local_construct(from);
-    maxHitPoints = scaleByPlanet(500, 200);
+    maxHitPoints = scaleByPlanet(from, 500, 200);
     EnemySetHitPointsRPC::send(this, maxHitPoints, -1);
     setScale(newScale);
     coinType = newCoinType;
@@ -116,7 +116,11 @@ void Eggshell::netSerializeState(Packet& packet) {
 
 void Eggshell::netPostReplicate() {
     EnemyDamageStage::netPostReplicate();
-    points = scaleByPlanet(3000, 100);
+    points = scaleByPlanet(nullptr, 3000, 100);
+}
+
+bool Eggshell::acceptsReplicated(ReceivedPacket* from) {
+    return EnemyDamageStage::acceptsReplicated(from) && acceptInGame(from);
 }
 
 // --- Stages and hits ------------------------------------------------------------------
@@ -165,8 +169,8 @@ void Eggshell::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, b
         });
 }
 
-void Eggshell::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void Eggshell::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     serverOnly([&] {
         server_releaseContent();
         server_releaseCoin();

@@ -41,11 +41,13 @@ public:
     void netSerializeState(Packet& packet) override;
     // The stage shown, then the points.
     void netPostReplicate() override;
+    // A world without a game refuses from's packet.
+    bool acceptsReplicated(ReceivedPacket* from) override;
     // The stage, the server's spin kick, the clients' yolk sound.
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
     // Points and drops; the server releases the content and the coin; clients' pieces.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // The stage's frame.
     void showDamageStage() override;
     // Clients: a crack that sounds lower with every stage.

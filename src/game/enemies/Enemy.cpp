@@ -11,7 +11,6 @@
 #include "app/Unlockable.h"
 #include "engine/core/DebugFlags.h"
 #include "engine/core/ErrorManager.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
@@ -149,13 +148,17 @@ void Enemy::setCarried(int kind, int32_t count, float probability) {
     carriedProbability[kind] = probability;
 }
 
-int32_t Enemy::scaleByPlanet(int32_t base, int32_t perPlanet) {
+int32_t Enemy::scaleByPlanet(ReceivedPacket* from, int32_t base, int32_t perPlanet) {
     PlayField* field = playField();
     if (!field) {
-        if (RemoteCallRole::refuseFromPeer(L"an enemy made outside a game")) return base;
+        if (ReceivedPacket::refuse(from, L"an enemy made outside a game")) return base;
         oqaAssertFailed(L"Assertion failed.", "GC!=NULL", __func__, __FILE__, __LINE__);
     }
     return base + perPlanet * field->getPlanet();
+}
+
+bool Enemy::acceptInGame(ReceivedPacket* from) {
+    return playField() || !ReceivedPacket::refuse(from, L"an enemy made outside a game");
 }
 
 // --- Tick and drawing ----------------------------------------------------------------
@@ -235,13 +238,13 @@ void Enemy::render() {
 
 // --- Damage ---------------------------------------------------------------------------
 
-int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped,
+int Enemy::takeDamage(ReceivedPacket* from, GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped,
                       CollisionCircle* hitCircle, const Vector& hitPosition) {
     // The dead take nothing.
     if (hitPoints <= 0) return 0;
     PlayField* field = playField();
     if (!field) {
-        if (RemoteCallRole::refuseFromPeer(L"an enemy hit outside a game")) return 0;
+        if (ReceivedPacket::refuse(from, L"an enemy hit outside a game")) return 0;
         oqaAssertFailed(L"Assertion failed.", "GC!=NULL", __func__, __FILE__, __LINE__);
     }
     // The circle's factor and the masks.
@@ -298,7 +301,7 @@ void Enemy::local_attack(ReceivedPacket*, const Vector&, int32_t) {}
 
 // --- Death ---------------------------------------------------------------------------
 
-void Enemy::local_onDeath(GameObject* killer) {
+void Enemy::local_onDeath(ReceivedPacket* from, GameObject* killer) {
     // The server's consequences.
     serverOnly([&] {
         // The group's bookkeeping, while this is still its child.
@@ -313,7 +316,7 @@ void Enemy::local_onDeath(GameObject* killer) {
     // Points and the kill for the killer's player.
     if (killer && killer->playerOwner) {
         PlayerInfo* player = killer->playerOwner.get();
-        PlayerInfoAddScoreRPC::send(player, calcFinalPoints(points));
+        PlayerInfoAddScoreRPC::send(player, calcFinalPoints(from, points));
         if (bCountedInStatistics) player->countKill();
     }
     // The killed count.

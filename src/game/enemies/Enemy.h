@@ -71,7 +71,7 @@ public:
     virtual void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead, const Vector& hitPosition);
     virtual void local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition);
     // Death on every peer: the server's consequences, points and counts.
-    virtual void local_onDeath(GameObject* killer);
+    virtual void local_onDeath(ReceivedPacket* from, GameObject* killer);
     // Leaves without dying.
     virtual void local_vanish() {}
     // One autofire shot; enemy kinds spawn their projectiles here.
@@ -86,7 +86,7 @@ public:
     void netSerializeState(Packet& packet) override;
     // The circles join the controller's enemy-circle list.
     void netPostReplicate() override;
-    int takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped,
+    int takeDamage(ReceivedPacket* from, GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped,
                    CollisionCircle* hitCircle, const Vector& hitPosition) override;
 
     // Sends the carried object, a Collectible, to every peer.
@@ -105,8 +105,12 @@ public:
     // kind: a DropKind.
     void setCarried(int kind, int32_t count, float probability);
 
-    // base + perPlanet times the controller's planet.
-    static int32_t scaleByPlanet(int32_t base, int32_t perPlanet);
+    // base + perPlanet times the controller's planet. Without a game:
+    // from's packet is refused (base); this program's own (NULL), fatal.
+    static int32_t scaleByPlanet(ReceivedPacket* from, int32_t base, int32_t perPlanet);
+    // Whether there is a game to scale by: without one, from's packet is
+    // refused (false); this program's own (NULL) goes on to scaleByPlanet's.
+    static bool acceptInGame(ReceivedPacket* from);
     // A weapon type 0-12 among those the planet and the options allow; from
     // the network generator when asked, else the program-wide one.
     static int32_t randomGiftType(bool bUseNetRandom);

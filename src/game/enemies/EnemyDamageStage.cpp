@@ -2,7 +2,7 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/enemies/DamageStageRule.h"
 #include "game/enemies/EnemyDamageStageRPCs.h"
 #include "game/framework/PlayerInfo.h"
@@ -11,10 +11,10 @@
 OQA_IMPLEMENT_HASHED_CLASS(EnemyDamageStage, hashClassName(L"EnemyDamageStage"), OQA_PARENT(Enemy),
                            OQA_LINK_FACTORY(EnemyDamageStage))
 
-void EnemyDamageStage::calcDamageStage() {
+void EnemyDamageStage::calcDamageStage(ReceivedPacket* from) {
     if (classprop_numDamageStages < 1) {
         // Only the bare class has none; a packet that made one is refused.
-        if (RemoteCallRole::refuseFromPeer(L"a damage-stage enemy without stages")) return;
+        if (ReceivedPacket::refuse(from, L"a damage-stage enemy without stages")) return;
     }
     OQA_ASSERT(classprop_numDamageStages>0);
     damageStage = DamageStageRule::stageFor(classprop_numDamageStages, maxHitPoints, hitPoints);
@@ -26,10 +26,10 @@ void EnemyDamageStage::local_onDamageTaken(ReceivedPacket* from, GameObject* att
     // A killing hit changes no stage and shows nothing.
     if (bDead) return;
     const int32_t previous = damageStage;
-    calcDamageStage();
+    calcDamageStage(from);
     if (damageStage != previous) {
         if (pointsPerStage > 0 && attacker && attacker->playerOwner)
-            PlayerInfoAddScoreRPC::send(attacker->playerOwner.get(), calcFinalPoints(pointsPerStage));
+            PlayerInfoAddScoreRPC::send(attacker->playerOwner.get(), calcFinalPoints(from, pointsPerStage));
         onDamageStageChanged();
     }
     showDamageStage();
@@ -42,6 +42,11 @@ void EnemyDamageStage::netSerializeState(Packet& packet) {
 
 void EnemyDamageStage::netPostReplicate() {
     Enemy::netPostReplicate();
-    calcDamageStage();
+    calcDamageStage(nullptr);
     showDamageStage();
+}
+
+bool EnemyDamageStage::acceptsReplicated(ReceivedPacket* from) {
+    if (!Enemy::acceptsReplicated(from)) return false;
+    return classprop_numDamageStages >= 1 || !ReceivedPacket::refuse(from, L"a damage-stage enemy without stages");
 }

@@ -23,9 +23,9 @@ public:
     // A newly reached stage; nothing here.
     virtual void onDamageStageChanged() {}
 
-    // damageStage from hitPoints. Fewer than one stage refuses the packet
-    // being executed (the bare class, made by a packet), else is fatal.
-    void calcDamageStage();
+    // damageStage from hitPoints. Fewer than one stage (the bare class, made
+    // by a packet) refuses from's packet; this program's own (NULL), fatal.
+    void calcDamageStage(ReceivedPacket* from);
 
     // Enemy's, then unless the hit killed: the stage, its points and hooks.
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
@@ -34,4 +34,6 @@ public:
     void netSerializeState(Packet& packet) override;
     // Enemy's, then the stage is computed and shown.
     void netPostReplicate() override;
+    // The bare class (no stages) refuses from's packet.
+    bool acceptsReplicated(ReceivedPacket* from) override;
 };

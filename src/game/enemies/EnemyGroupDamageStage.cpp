@@ -3,7 +3,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/enemies/DamageStageRule.h"
 #include "game/enemies/EnemyGroupDamageStageRPCs.h"
 
@@ -12,10 +12,10 @@
 OQA_IMPLEMENT_HASHED_CLASS(EnemyGroupDamageStage, 0x972b4fdeu, OQA_PARENT(EnemyGroup),
                            OQA_LINK_FACTORY(EnemyGroupDamageStage))
 
-void EnemyGroupDamageStage::calcDamageStage() {
+void EnemyGroupDamageStage::calcDamageStage(ReceivedPacket* from) {
     if (classprop_numDamageStages < 1) {
         // Only the bare class has none; a packet that made one is refused.
-        if (RemoteCallRole::refuseFromPeer(L"a damage-stage group without stages")) return;
+        if (ReceivedPacket::refuse(from, L"a damage-stage group without stages")) return;
         oqaAssertFailed(L"Assertion failed.", "classprop_numDamageStages>0", "calcDamageStage", __FILE__, __LINE__);
     }
     damageStage = DamageStageRule::stageFor(classprop_numDamageStages, maxHitPoints, hitPoints);
@@ -26,7 +26,7 @@ void EnemyGroupDamageStage::local_onDamageTaken(ReceivedPacket* from, GameObject
     Enemy::local_onDamageTaken(from, attacker, bDead, hitPosition);
     if (bDead) return;
     const int32_t previous = damageStage;
-    calcDamageStage();
+    calcDamageStage(from);
     if (damageStage != previous) onDamageStageChanged();
     showDamageStage();
 }
@@ -38,6 +38,11 @@ void EnemyGroupDamageStage::netSerializeState(Packet& packet) {
 
 void EnemyGroupDamageStage::netPostReplicate() {
     Enemy::netPostReplicate();
-    calcDamageStage();
+    calcDamageStage(nullptr);
     showDamageStage();
+}
+
+bool EnemyGroupDamageStage::acceptsReplicated(ReceivedPacket* from) {
+    if (!EnemyGroup::acceptsReplicated(from)) return false;
+    return classprop_numDamageStages >= 1 || !ReceivedPacket::refuse(from, L"a damage-stage group without stages");
 }

@@ -21,13 +21,15 @@ public:
     virtual void showDamageStage() {}
     virtual void onDamageStageChanged() {}
 
-    // damageStage from hitPoints. Fewer than one stage refuses the packet
-    // being executed (the bare class, made by a packet), else is fatal.
-    void calcDamageStage();
+    // damageStage from hitPoints. Fewer than one stage (the bare class, made
+    // by a packet) refuses from's packet; this program's own (NULL), fatal.
+    void calcDamageStage(ReceivedPacket* from);
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
     // Enemy's state, then maxHitPoints.
     void netSerializeState(Packet& packet) override;
     // Enemy's hook, then the stage computed and shown.
     void netPostReplicate() override;
+    // The bare class (no stages) refuses from's packet.
+    bool acceptsReplicated(ReceivedPacket* from) override;
 };

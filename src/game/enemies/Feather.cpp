@@ -123,8 +123,8 @@ void Feather::server_releaseCoin() {
         [&](CollectibleFloatingCoin* coin) { coin->construct(type, position, velocity); });
 }
 
-void Feather::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void Feather::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     presentationOnly([&] {
         if (OqaBase* layer = enemyEffectsLayer())
             layer->appendChild(

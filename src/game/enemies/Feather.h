@@ -43,7 +43,7 @@ public:
     // Server: the coin on the first hit, the push; clients: the sound.
     void local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) override;
     // Points to the killer's player; clients a grey flare.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // Enemy's state, velocity (x, y halves), spin (half), coin type (varint).
     void netSerializeState(Packet& packet) override;
 

@@ -105,9 +105,9 @@ void Fence::local_onStateChange(ReceivedPacket*) {
     }
 }
 
-void Fence::local_onDeath(GameObject* killer) {
+void Fence::local_onDeath(ReceivedPacket* from, GameObject* killer) {
     const bool bWasOn = state == STATE_ON;
-    Enemy::local_onDeath(killer);
+    Enemy::local_onDeath(from, killer);
     presentationOnly([&] {
         PlayField* field = playField();
         if (!bWasOn || !field) return;

@@ -69,7 +69,7 @@ public:
     // Off: the hum stops, on after offTime; on: the hum (clients), off after onTime.
     void local_onStateChange(ReceivedPacket* from) override;
     // The enemy's death; clients spark when it was on with both ends in the field.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // Enemy's state, the state, both end points, inset and the two times (halves).
     void netSerializeState(Packet& packet) override;
 

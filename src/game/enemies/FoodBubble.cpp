@@ -7,9 +7,9 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/enemies/BubbleShield.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/FoodBubbleRPCs.h"
@@ -61,8 +61,8 @@ void FoodBubble::local_construct(ReceivedPacket* from, int32_t newFoodType) {
 void FoodBubble::netPostReplicate() {
     Enemy::netPostReplicate();
     if (foodType < 0 || foodType >= NUM_FOOD_TYPES) {
-        // A peer's value never gets here: its call and state are refused.
-        if (RemoteCallRole::refuseFromPeer(L"Unknown type.")) return;
+        // A peer's type never gets here: its construct record and the state
+        // refuse it at read, and its copies and calls ask acceptsReplicated.
         oqaFatal("netPostReplicate", __FILE__, __LINE__, L"Unknown type.");
         return;
     }
@@ -72,6 +72,11 @@ void FoodBubble::netPostReplicate() {
     setCarried(dropKindOf(foodType), 1, 1.0f);
     const Skin* food = foodVisual.pSkin;
     bubbleScale = food && pSkin ? scaleAround(food->size.width, food->size.height, pSkin->size.height) : 1.0f;
+}
+
+bool FoodBubble::acceptsReplicated(ReceivedPacket* from) {
+    if (!Enemy::acceptsReplicated(from)) return false;
+    return (foodType >= 0 && foodType < NUM_FOOD_TYPES) || !ReceivedPacket::refuse(from, L"Unknown type.");
 }
 
 void FoodBubble::tick(double time, double delta) {

@@ -44,6 +44,8 @@ public:
     void netSerializeState(Packet& packet) override;
     // The circle, then the food picture, the carried drop and the scale.
     void netPostReplicate() override;
+    // A type outside the table (one no construct set) refuses from's packet.
+    bool acceptsReplicated(ReceivedPacket* from) override;
     // The wobble restarts at full strength; clients: "bubbleGlop".
     void local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) override;
 

@@ -100,8 +100,8 @@ void FootballFree::local_onStateChange(ReceivedPacket* from) {
     });
 }
 
-void FootballFree::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void FootballFree::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     puff();
 }
 

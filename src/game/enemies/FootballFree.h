@@ -39,7 +39,7 @@ public:
     // The kick: the path from the kick point to below the bottom edge.
     void local_onStateChange(ReceivedPacket* from) override;
     // Points to the killer's player, then the puff.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // The puff only.
     void local_vanish() override;
     // Enemy's state, the state, holder, kick point (x, y halves).

@@ -154,8 +154,8 @@ void IceRock::local_bounce(ReceivedPacket* from, Vector where, Vector impactVelo
     });
 }
 
-void IceRock::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void IceRock::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     serverOnly([&] {
         PlayField* field = playField();
         if (bDropsCoin && chunkSize == LARGE) {

@@ -50,7 +50,7 @@ public:
     // once it has left the field moving away.
     void tick(double time, double delta) override;
     // Points and drops; the server's coin and two chunks; clients' sparks and crack.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // Enemy's state, velocity (x, y halves), chunk size and shape (varints),
     // spin (half). A peer's size or shape out of range is malformed.
     void netSerializeState(Packet& packet) override;

@@ -149,8 +149,8 @@ void Jellyfish::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, 
     });
 }
 
-void Jellyfish::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void Jellyfish::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     presentationOnly([&] {
         if (OqaBase* layer = enemyEffectsLayer())
             layer->appendChild(new AirBubbleEmitter(JELLYFISH_BUBBLES, 0xFFFFFFFFu, position, position.z, 10.0f, 100.0f, 0.0f,

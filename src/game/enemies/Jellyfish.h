@@ -44,7 +44,7 @@ public:
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
     // Clients: 50 white bubbles and an underwater bang.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
 
     // Shapes both lattices for the current phase and places the tentacles.
     void animate();

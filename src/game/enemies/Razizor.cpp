@@ -59,7 +59,7 @@ Razizor::Razizor() {
 
 void Razizor::local_construct(ReceivedPacket* from) {
     Enemy::local_construct(from);
-    EnemySetHitPointsRPC::send(this, scaleByPlanet(hitPointsBase, hitPointsPerPlanet), -1);
+    EnemySetHitPointsRPC::send(this, scaleByPlanet(from, hitPointsBase, hitPointsPerPlanet), -1);
     // One chicken in 200 carries three big coins.
     NetRandom& shared = sharedRandom(from);
     if (shared.getI(200) == 0) setCarried(DROP_COIN2, 3, 1.0f);
@@ -70,7 +70,7 @@ void Razizor::local_construct(ReceivedPacket* from) {
 
 void Razizor::netPostReplicate() {
     Enemy::netPostReplicate();
-    points = scaleByPlanet(pointsBase, pointsPerPlanet);
+    points = scaleByPlanet(nullptr, pointsBase, pointsPerPlanet);
     // Power-ups grow likelier as the campaign goes on.
     const float p = campaignProgress();
     setCarried(DROP_ATOM, 1, 1.0f / (45.0f - 15.0f * p));
@@ -78,6 +78,8 @@ void Razizor::netPostReplicate() {
     setCarried(DROP_FOOD1, 1, 1.0f / 70.0f);
     updateSkinStyle();
 }
+
+bool Razizor::acceptsReplicated(ReceivedPacket* from) { return Enemy::acceptsReplicated(from) && acceptInGame(from); }
 
 // --- Look ------------------------------------------------------------------------
 
@@ -297,8 +299,8 @@ OqaBase* Razizor::effectsLayer() {
     return field ? field->getLayer(LAYER_EFFECTS_FRONT) : nullptr;
 }
 
-void Razizor::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void Razizor::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     presentationOnly([&] {
         OqaBase* layer = effectsLayer();
         if (layer) {

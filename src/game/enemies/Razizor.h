@@ -73,6 +73,8 @@ public:
     void local_construct(ReceivedPacket* from) override;
     // Points, the drops of the campaign's progress, the look.
     void netPostReplicate() override;
+    // A world without a game refuses from's packet.
+    bool acceptsReplicated(ReceivedPacket* from) override;
     // Flap, place on the path with push and bob; on clients the head, face
     // and wings; then the enemy's tick.
     void tick(double time, double delta) override;
@@ -89,7 +91,7 @@ public:
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
     // Points and drops, then smoke, a feather and a cry on clients.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // One egg straight down the screen.
     void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 

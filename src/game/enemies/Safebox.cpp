@@ -54,7 +54,7 @@ void Safebox::construct() { SafeboxConstructRPC::send(this); }
 
 void Safebox::local_construct(ReceivedPacket* from) {
     Enemy::local_construct(from);
-    maxHitPoints = scaleByPlanet(SAFE_HIT_POINTS, SAFE_HIT_POINTS_PER_PLANET);
+    maxHitPoints = scaleByPlanet(from, SAFE_HIT_POINTS, SAFE_HIT_POINTS_PER_PLANET);
     EnemySetHitPointsRPC::send(this, maxHitPoints, -1);
     // The two draws in this order on every peer.
     NetRandom& random = enemySharedRandom(from);
@@ -109,8 +109,8 @@ void Safebox::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bo
     });
 }
 
-void Safebox::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void Safebox::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     PlayField* field = playField();
     serverOnly([&] {
         GameRoot* root = GameRoot::getCurrent();

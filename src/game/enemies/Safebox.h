@@ -40,7 +40,7 @@ public:
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
     // Points; the server's satellites, one a player; clients: the explosion.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
 
     // The turn rate from the two shared draws: a sign draw (0 or 1) and a
     // fraction f of pi: sign x (f - pi/2).

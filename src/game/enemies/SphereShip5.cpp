@@ -76,7 +76,7 @@ void SphereShip5::construct() { SphereShip5ConstructRPC::send(this); }
 
 void SphereShip5::local_construct(ReceivedPacket* from) {
     Enemy::local_construct(from);
-    maxHitPoints = scaleByPlanet(SPHERE_HIT_POINTS, SPHERE_HIT_POINTS_PER_PLANET);
+    maxHitPoints = scaleByPlanet(from, SPHERE_HIT_POINTS, SPHERE_HIT_POINTS_PER_PLANET);
     EnemySetHitPointsRPC::send(this, maxHitPoints, -1);
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), SPHERE_CIRCLE_RADIUS);
 }
@@ -134,8 +134,8 @@ void SphereShip5::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker
     });
 }
 
-void SphereShip5::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void SphereShip5::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     presentationOnly([&] {
         if (OqaBase* layer = enemyEffectsLayer()) {
             layer->appendChild(new FlamingDebrisEmitter(findTextureResource(L"debrisPanel"), 2, 0u, 0u, 0xffffff00u,

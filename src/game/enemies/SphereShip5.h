@@ -46,7 +46,7 @@ public:
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
     // Points and drops; clients: flaming debris, sparks, a bang.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // Three bolts a third of a turn apart.
     void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 

@@ -121,8 +121,8 @@ void Submarine::onDamageStageChanged() {
     });
 }
 
-void Submarine::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void Submarine::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     presentationOnly([&] {
         if (OqaBase* effects = enemyEffectsLayer()) {
             effects->appendChild(new AirBubbleEmitter(50, 0xFFFFFFFFu, position, position.z, 10.0f, 100.0f, 0.0f,

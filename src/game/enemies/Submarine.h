@@ -41,7 +41,7 @@ public:
     // the launch sound and the recoil from 1.
     void local_attack(ReceivedPacket* from, const Vector& where, int32_t attackType) override;
     // Points; clients: bubbles, debris (detail above 0), smoke, the explosion.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // "submarine:stage".
     void showDamageStage() override;
     // Clients: debris and "impactMetal1".

@@ -250,8 +250,8 @@ void Tentacle::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, b
     });
 }
 
-void Tentacle::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void Tentacle::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     presentationOnly([&] {
         const PlayField* field = playField();
         OqaBase* flashes = field ? field->getLayer(LAYER_EFFECTS_MIDDLE) : nullptr;

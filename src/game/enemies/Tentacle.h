@@ -58,7 +58,7 @@ public:
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
     // Points; clients: smoke and bubbles along the body, roar and shake.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // Enemy's, the state machine, the editor UID, the path, the recoil
     // value and the extension. A host's UID that the level does not hold,
     // a path past its cap or a non-finite value is malformed.

@@ -176,8 +176,8 @@ void UfoSaucer::local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, 
     });
 }
 
-void UfoSaucer::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void UfoSaucer::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     serverOnly([&] {
         // The wreck sets off along the saucer's own up axis, wobble included.
         const float r = rotation.z;

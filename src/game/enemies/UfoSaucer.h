@@ -60,7 +60,7 @@ public:
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
     // Enemy's death; the server's wreck (deferred); clients' death sounds.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // The pilot picture of the current stage.
     void showDamageStage() override;
     // Clients: glass, a shatter and the damaged hum.

@@ -29,7 +29,7 @@ void UfoSaucerAlien::construct() { UfoSaucerAlienConstructRPC::send(this); }
 
 void UfoSaucerAlien::local_construct(ReceivedPacket* from) {
     UfoSaucer::local_construct(from);
-    setKindHitPoints(scaleByPlanet(1500, 250));
+    setKindHitPoints(scaleByPlanet(from, 1500, 250));
 }
 
 void UfoSaucerAlien::local_attack(ReceivedPacket* from, const Vector& where, int32_t attackType) {

@@ -33,11 +33,11 @@ void UfoSaucerChick::construct() { UfoSaucerChickConstructRPC::send(this); }
 
 void UfoSaucerChick::local_construct(ReceivedPacket* from) {
     UfoSaucer::local_construct(from);
-    setKindHitPoints(scaleByPlanet(500, 200));
+    setKindHitPoints(scaleByPlanet(from, 500, 200));
 }
 
-void UfoSaucerChick::local_onDeath(GameObject* killer) {
-    UfoSaucer::local_onDeath(killer);
+void UfoSaucerChick::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    UfoSaucer::local_onDeath(from, killer);
     serverOnly([&] {
         Chick* chick = createInOrder<Chick>(new Chick(), nullptr, [](Chick* c) { ChickConstructRPC::send(c); });
         if (chick) server_launchPilot(chick);

@@ -26,7 +26,7 @@ public:
     // The saucer's set-up and 500 + 200 per planet hit points.
     void local_construct(ReceivedPacket* from) override;
     // The saucer's death; the server releases a chick.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // Type 0: two bolts on every peer alike and a zap; any other type nothing.
     void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;
 };

@@ -44,7 +44,7 @@ void UfoSaucerRazizor::construct() { UfoSaucerRazizorConstructRPC::send(this); }
 
 void UfoSaucerRazizor::local_construct(ReceivedPacket* from) {
     UfoSaucer::local_construct(from);
-    setKindHitPoints(scaleByPlanet(1000, 200));
+    setKindHitPoints(scaleByPlanet(from, 1000, 200));
 }
 
 void UfoSaucerRazizor::tick(double time, double delta) {
@@ -66,8 +66,8 @@ void UfoSaucerRazizor::render() {
     pilotOverlay.render();
 }
 
-void UfoSaucerRazizor::local_onDeath(GameObject* killer) {
-    UfoSaucer::local_onDeath(killer);
+void UfoSaucerRazizor::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    UfoSaucer::local_onDeath(from, killer);
     serverOnly([&] {
         Razizor* chicken =
             createInOrder<Razizor>(new Razizor(), nullptr, [](Razizor* r) { RazizorConstructRPC::send(r); });

@@ -36,7 +36,7 @@ public:
     // Pilot, hull, then the overlay.
     void render() override;
     // The saucer's death; the server releases a chicken.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     // Any type: the server throws an egg at a random player's ship (none
     // without one); clients hear the drop either way.
     void local_attack(ReceivedPacket* from, const Vector& position, int32_t attackType) override;

@@ -137,8 +137,8 @@ void UfoSaucerWreck::local_onDamageTaken(ReceivedPacket* from, GameObject* attac
     });
 }
 
-void UfoSaucerWreck::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void UfoSaucerWreck::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     clientOnly([&] {
         const float s = scale.x;
         if (OqaBase* layer = enemyEffectsLayer()) {

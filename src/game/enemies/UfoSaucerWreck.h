@@ -58,7 +58,7 @@ public:
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
     // Enemy's death; clients: sparks (detail on), green smoke and a bang.
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
 
     // The spin one step on: away from 0 by rate * delta, on its own side (0 turns negative).
     static float spinStep(float rz, float delta) { return rz > 0.0f ? rz + SPIN_RATE * delta : rz - SPIN_RATE * delta; }

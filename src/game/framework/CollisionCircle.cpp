@@ -53,16 +53,16 @@ void CollisionCircle::local_attach(GameObject* owner, Vector offset_, float radi
     updateWorldPosition();
 }
 
-void CollisionCircle::local_broadcastDamage(GameObject* attacker, int32_t amount, int32_t typeMask, bool bCapped,
-                                            Vector position) {
-    damageOwner(attacker, amount, typeMask, bCapped, position);
+void CollisionCircle::local_broadcastDamage(ReceivedPacket* from, GameObject* attacker, int32_t amount,
+                                            int32_t typeMask, bool bCapped, Vector position) {
+    damageOwner(from, attacker, amount, typeMask, bCapped, position);
 }
 
-int CollisionCircle::damageOwner(GameObject* attacker, int32_t amount, int32_t typeMask, bool bCapped,
-                                 const Vector& position) {
+int CollisionCircle::damageOwner(ReceivedPacket* from, GameObject* attacker, int32_t amount, int32_t typeMask,
+                                 bool bCapped, const Vector& position) {
     GameObject* owner = pOwner.get();
     if (!owner) return 0;
-    return owner->takeDamage(attacker, amount, typeMask, bCapped, this, position);
+    return owner->takeDamage(from, attacker, amount, typeMask, bCapped, this, position);
 }
 
 // --- Position ---------------------------------------------------------------------

@@ -55,11 +55,12 @@ public:
     void local_setPassive(bool bOn) { bPassive = bOn; }
     void local_setPrimary(bool bOn) { bPrimary = bOn; }
     void local_setDamageFactor(float factor) { damageFactor = factor; }
-    void local_broadcastDamage(GameObject* attacker, int32_t amount, int32_t typeMask, bool bCapped,
-                               Vector position);
+    void local_broadcastDamage(ReceivedPacket* from, GameObject* attacker, int32_t amount, int32_t typeMask,
+                               bool bCapped, Vector position);
 
     // The owner's takeDamage with this circle, on this peer only; 0 without owner.
-    int damageOwner(GameObject* attacker, int32_t amount, int32_t typeMask, bool bCapped, const Vector& position);
+    int damageOwner(ReceivedPacket* from, GameObject* attacker, int32_t amount, int32_t typeMask, bool bCapped,
+                    const Vector& position);
 
     // Keeps the previous frame's position (once per frame), then follows the
     // owner and sets bOnScreen against the controller's visible rectangle.

@@ -7,16 +7,16 @@
 #include "engine/audio/SoundChannel.h"
 #include "engine/audio/SoundStream.h"
 #include "engine/core/ErrorManager.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/net/NetRole.h"
+#include "engine/net/ReceivedPacket.h"
 #include "game/framework/CircleGrid.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObjectRPCs.h"
-#include "game/framework/PlayerInfo.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/framework/PresentationBlock.h"
 #include "platform/ProgramRandom.h"
 
@@ -44,11 +44,13 @@ void GameObject::onStateTimeout() {
     GameObjectOnStateChangeRPC::send(this);
 }
 
-int GameObject::takeDamage(GameObject*, int32_t, int32_t, bool, CollisionCircle*, const Vector&) { return 0; }
+int GameObject::takeDamage(ReceivedPacket*, GameObject*, int32_t, int32_t, bool, CollisionCircle*, const Vector&) {
+    return 0;
+}
 
 void GameObject::local_setIntangible(bool bFlag) { bIntangible = bFlag; }
 
-void GameObject::local_onCrash(CollisionCircle*, CollisionCircle*) {}
+void GameObject::local_onCrash(ReceivedPacket*, CollisionCircle*, CollisionCircle*) {}
 
 void GameObject::render() {
     if (bRenderChildrenFirst) {
@@ -123,10 +125,10 @@ void GameObject::readCircleList(Packet& packet) {
 
 // --- Points and owner ------------------------------------------------------------
 
-int32_t GameObject::calcFinalPoints(int32_t points_) {
+int32_t GameObject::calcFinalPoints(ReceivedPacket* from, int32_t points_) {
     const PlayField* GC = playField();
     // A peer's call can score in a world without a game: no points.
-    if (!GC && RemoteCallRole::refuseFromPeer(L"points scored outside a game")) return 0;
+    if (!GC && ReceivedPacket::refuse(from, L"points scored outside a game")) return 0;
     OQA_ASSERT(GC!=NULL);
     if (GC->getDifficulty() > 2)
         oqaAssertFailed(L"Assertion failed.", "GC->difficulty<=2", __func__, __FILE__, __LINE__);

@@ -48,7 +48,7 @@ public:
     // Sends the state that fell due to every peer, then local_onStateChange.
     void onStateTimeout() override;
     // The damage dealt; nothing here.
-    virtual int takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped,
+    virtual int takeDamage(ReceivedPacket* from, GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped,
                            CollisionCircle* hitCircle, const Vector& hitPosition);
     // The running game; NULL without a role or a game.
     static PlayField* playField();
@@ -56,7 +56,7 @@ public:
     // Handlers of the records in GameObjectRPCs.h.
     virtual void local_setIntangible(bool bFlag);
     virtual void local_onStateChange(ReceivedPacket*) {}
-    virtual void local_onCrash(CollisionCircle* ownCircle, CollisionCircle* otherCircle);
+    virtual void local_onCrash(ReceivedPacket* from, CollisionCircle* ownCircle, CollisionCircle* otherCircle);
 
     // The look drawn from the state as it stands, nothing moved on: a class
     // that picks its pictures or places its parts as it ticks does that here
@@ -73,8 +73,9 @@ public:
     // heading, intangible flag, then the circles' child list.
     void netSerializeState(Packet& packet) override;
 
-    // points times 1, 3 or 9 for difficulty 0, 1 or 2.
-    static int32_t calcFinalPoints(int32_t points);
+    // points times 1, 3 or 9 for difficulty 0, 1 or 2. Without a game:
+    // from's packet is refused (0 points); this program's own (NULL), fatal.
+    static int32_t calcFinalPoints(ReceivedPacket* from, int32_t points);
     // The owning player's record; fatal without owner.
     OqaBase* getPlayerOwner();
 

@@ -570,17 +570,18 @@ void PlayerObject::checkTerrainCollisions() {
     }
 }
 
-void PlayerObject::local_onCrash(CollisionCircle* own, CollisionCircle* other) {
+void PlayerObject::local_onCrash(ReceivedPacket* from, CollisionCircle* own, CollisionCircle* other) {
     if (!own) return;
     if (other) {
-        own->damageOwner(other->pOwner.get(), 5000, DAMAGE_CRASH, false, other->worldPosition);
-        other->damageOwner(this, 5000, DAMAGE_CRASH, false, position);
+        own->damageOwner(from, other->pOwner.get(), 5000, DAMAGE_CRASH, false, other->worldPosition);
+        other->damageOwner(from, this, 5000, DAMAGE_CRASH, false, position);
     } else {
-        own->damageOwner(nullptr, 5000, DAMAGE_CRASH, false, own->worldPosition);
+        own->damageOwner(from, nullptr, 5000, DAMAGE_CRASH, false, own->worldPosition);
     }
 }
 
-int PlayerObject::takeDamage(GameObject*, int32_t amount, int32_t, bool, CollisionCircle*, const Vector&) {
+int PlayerObject::takeDamage(ReceivedPacket*, GameObject*, int32_t amount, int32_t, bool, CollisionCircle*,
+                             const Vector&) {
     // Only a ship in play without a shield can be hit.
     if (state != STATE_PLAYING || isShielded()) return 0;
     // Any hit kills.

@@ -76,11 +76,11 @@ public:
     // The model's frames at the banking it has, placed on the ship.
     void updateLook() override;
     // Every hit in STATE_PLAYING kills the ship unless an add-on protects it.
-    int takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped, CollisionCircle* hitCircle,
-                   const Vector& hitPosition) override;
+    int takeDamage(ReceivedPacket* from, GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped,
+                   CollisionCircle* hitCircle, const Vector& hitPosition) override;
     // Handlers of the records in PlayerObjectRPCs.h.
     void local_onStateChange(ReceivedPacket* from) override;
-    void local_onCrash(CollisionCircle* ownCircle, CollisionCircle* otherCircle) override;
+    void local_onCrash(ReceivedPacket* from, CollisionCircle* ownCircle, CollisionCircle* otherCircle) override;
 
     // The ship's share of the saved game (kind 0 wave, 1 planet); the same
     // call writes and reads. A weapon type outside 0..12 marks the packet bad.

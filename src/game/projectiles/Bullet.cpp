@@ -72,13 +72,13 @@ void Bullet::local_collide(ReceivedPacket* from, CollisionCircle* circle) {
 }
 
 void Bullet::receiveHit(ReceivedPacket* from, CollisionCircle* circle, Vector at) {
-    if (acceptHitCircle(from, circle)) local_onCollideAt(circle, at);
+    if (acceptHitCircle(from, circle)) local_onCollideAt(from, circle, at);
 }
 
-void Bullet::local_onCollideAt(CollisionCircle* circle, Vector at) {
+void Bullet::local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector at) {
     at.z = 0.0f;
     // The circle's owner decides what the hit does.
-    const int dealt = circle->damageOwner(this, damage, damageTypeMask, bCapDamage, at);
+    const int dealt = circle->damageOwner(from, this, damage, damageTypeMask, bCapDamage, at);
     // The server removes a bullet that dies on hit.
     if (bDiesOnHit) serverOnly([&] { bDestroyRequested = true; });
     // The hit counts for the player who fired.

@@ -43,7 +43,7 @@ public:
     // The hit on every peer: damage to the circle's owner, removal on the
     // server when the bullet dies on hit, impact and tally for the owner.
     // Kinds that show an impact call this first.
-    virtual void local_onCollideAt(CollisionCircle* circle, Vector position);
+    virtual void local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector position);
 
     // Senders, for the kinds' server-side hit tests: a hit without a point
     // (each peer uses its own copy of the bullet's position) and a hit at a

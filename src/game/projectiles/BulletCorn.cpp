@@ -36,8 +36,8 @@ void BulletCorn::render() {
     if (!bHit) body.render();
 }
 
-void BulletCorn::local_onCollideAt(CollisionCircle* circle, Vector at) {
-    BulletFast::local_onCollideAt(circle, at);
+void BulletCorn::local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector at) {
+    BulletFast::local_onCollideAt(from, circle, at);
     bHit = true;
     clientOnly([&] {
         const float away = awayFromCircle(circle, at);

@@ -24,5 +24,5 @@ public:
     // The streak, then the kernel until the hit.
     void render() override;
     // The hit; the kernel goes on every peer, the effects on a presenting client.
-    void local_onCollideAt(CollisionCircle* circle, Vector position) override;
+    void local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector position) override;
 };

@@ -63,8 +63,8 @@ void BulletFluGlop::tick(double, double delta) {
     });
 }
 
-void BulletFluGlop::local_onCollideAt(CollisionCircle* circle, Vector at) {
-    Bullet::local_onCollideAt(circle, at);
+void BulletFluGlop::local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector at) {
+    Bullet::local_onCollideAt(from, circle, at);
     const Vector here = position;
     serverOnly([&] {
         // Without an owner there is no shock wave.

@@ -30,7 +30,7 @@ public:
     // Bullet's state, then the speed as a half.
     void netSerializeState(Packet& packet) override;
     // The hit, then the burst.
-    void local_onCollideAt(CollisionCircle* circle, Vector position) override;
+    void local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector position) override;
 
     // Sender of local_construct on every peer; z does not travel.
     void construct(PlayerInfo* owner, const Vector& where, float z, float angle, float newSpeed);

@@ -15,8 +15,8 @@ BulletGatling::BulletGatling() {
     bClipAtMuzzle = false;
 }
 
-void BulletGatling::local_onCollideAt(CollisionCircle* circle, Vector at) {
-    BulletFast::local_onCollideAt(circle, at);
+void BulletGatling::local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector at) {
+    BulletFast::local_onCollideAt(from, circle, at);
     clientOnly([&] {
         if (isHighDetail()) showFlare(0xffffffffu, at, 1.0f, 6.0);
     });

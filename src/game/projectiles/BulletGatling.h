@@ -11,5 +11,5 @@ public:
     ~BulletGatling() override = default;
 
     // The hit, then its flare on a presenting client.
-    void local_onCollideAt(CollisionCircle* circle, Vector position) override;
+    void local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector position) override;
 };

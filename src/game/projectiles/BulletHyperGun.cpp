@@ -10,8 +10,8 @@ OQA_IMPLEMENT_HASHED_CLASS(BulletHyperGun, hashClassName(L"BulletHyperGun"), OQA
 
 BulletHyperGun::BulletHyperGun() { damageTypeMask = DAMAGE_NEUTRON; }
 
-void BulletHyperGun::local_onCollideAt(CollisionCircle* circle, Vector at) {
-    BulletFast::local_onCollideAt(circle, at);
+void BulletHyperGun::local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector at) {
+    BulletFast::local_onCollideAt(from, circle, at);
     clientOnly([&] {
         if (isHighDetail()) showFlash(L"flareMy:2", 0xffffffffu, at, 1.0f, 8.0);
     });

@@ -11,5 +11,5 @@ public:
     ~BulletHyperGun() override = default;
 
     // The hit, then its flash on a presenting client.
-    void local_onCollideAt(CollisionCircle* circle, Vector position) override;
+    void local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector position) override;
 };

@@ -46,8 +46,8 @@ void BulletIon::netSerializeState(Packet& packet) {
     packet.doFloat(&speed);
 }
 
-void BulletIon::local_onCollideAt(CollisionCircle* circle, Vector at) {
-    Bullet::local_onCollideAt(circle, at);
+void BulletIon::local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector at) {
+    Bullet::local_onCollideAt(from, circle, at);
     clientOnly([&] {
         if (isHighDetail()) addEffect(new SparkEffect(3, 0, at.x, at.y, at.z, 50.0f, 100.0f, 0.0f, TWO_PI, 2.0, 0.4f));
     });

@@ -30,7 +30,7 @@ public:
     // non-finite speed is malformed).
     void netSerializeState(Packet& packet) override;
     // The hit, then its sparks on a client with high detail.
-    void local_onCollideAt(CollisionCircle* circle, Vector position) override;
+    void local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector position) override;
 
     // Sender of local_construct on every peer; z does not travel (0 everywhere).
     void construct(PlayerInfo* owner, const Vector& where, float z, float angle);

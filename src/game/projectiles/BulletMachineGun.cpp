@@ -10,8 +10,8 @@ OQA_IMPLEMENT_HASHED_CLASS(BulletMachineGun, hashClassName(L"BulletMachineGun"),
 
 BulletMachineGun::BulletMachineGun() { damageTypeMask = DAMAGE_BULLET; }
 
-void BulletMachineGun::local_onCollideAt(CollisionCircle* circle, Vector at) {
-    BulletFast::local_onCollideAt(circle, at);
+void BulletMachineGun::local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector at) {
+    BulletFast::local_onCollideAt(from, circle, at);
     clientOnly([&] {
         if (isHighDetail()) showFlash(L"flareMy:0", 0xff80ffffu, at, flareSize, 8.0);
     });

@@ -37,8 +37,8 @@ void BulletNeutron::tick(double, double delta) {
     });
 }
 
-void BulletNeutron::local_onCollideAt(CollisionCircle* circle, Vector at) {
-    Bullet::local_onCollideAt(circle, at);
+void BulletNeutron::local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector at) {
+    Bullet::local_onCollideAt(from, circle, at);
     clientOnly([&] {
         if (!isHighDetail()) return;
         const float direction = programRandomFraction() * TWO_PI;

@@ -24,7 +24,7 @@ public:
     // out of view it goes.
     void tick(double time, double delta) override;
     // The hit, then its puff on a client with high detail.
-    void local_onCollideAt(CollisionCircle* circle, Vector position) override;
+    void local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector position) override;
 
     // Sender of local_construct on every peer; z does not travel (0 everywhere).
     void construct(PlayerInfo* owner, const Vector& where, float z, float angle);

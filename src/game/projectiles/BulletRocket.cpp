@@ -82,8 +82,8 @@ void BulletRocket::render() {
     GameObject::render();
 }
 
-void BulletRocket::local_onCollideAt(CollisionCircle* circle, Vector at) {
-    Bullet::local_onCollideAt(circle, at);
+void BulletRocket::local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector at) {
+    Bullet::local_onCollideAt(from, circle, at);
     PlayField* field = playField();
     // Every egg and enemy shot in play is gone, on every peer.
     if (OqaBase* shots = field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr) shots->deleteChildren();

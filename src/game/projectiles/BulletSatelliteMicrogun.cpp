@@ -16,8 +16,8 @@ BulletSatelliteMicrogun::BulletSatelliteMicrogun() {
     damage = 300;
 }
 
-void BulletSatelliteMicrogun::local_onCollideAt(CollisionCircle* circle, Vector at) {
-    BulletFast::local_onCollideAt(circle, at);
+void BulletSatelliteMicrogun::local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector at) {
+    BulletFast::local_onCollideAt(from, circle, at);
     clientOnly([&] {
         if (!isHighDetail()) return;
         showFlare(0xff80ffffu, at, 1.0f, 8.0);

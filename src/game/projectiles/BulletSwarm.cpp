@@ -168,8 +168,8 @@ void BulletSwarm::netSerializeState(Packet& packet) {
 
 // --- Hit ----------------------------------------------------------------------------
 
-void BulletSwarm::local_onCollideAt(CollisionCircle* circle, Vector at) {
-    Bullet::local_onCollideAt(circle, at);
+void BulletSwarm::local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector at) {
+    Bullet::local_onCollideAt(from, circle, at);
     clientOnly([&] {
         if (flare.pSkin) addEffect(new FadingFlash(flare.pSkin, 0xffffffffu, at.x, at.y, at.z, 1.0f, 4.0));
     });

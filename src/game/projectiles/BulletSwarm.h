@@ -59,7 +59,7 @@ public:
     // travelled (halves), launchPosition (two halves), speed (half).
     void netSerializeState(Packet& packet) override;
     // The hit, then a flash of the flare's skin on a presenting client.
-    void local_onCollideAt(CollisionCircle* circle, Vector position) override;
+    void local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector position) override;
 
     // Sender of local_construct on every peer; z does not travel (0 everywhere).
     void construct(PlayerInfo* owner, const Vector& where, float z, float angle, float newSpeed);

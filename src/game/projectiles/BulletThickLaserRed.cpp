@@ -12,7 +12,7 @@ BulletThickLaserRed::BulletThickLaserRed() {
     lengthScale = 3.0f;
 }
 
-void BulletThickLaserRed::local_onCollideAt(CollisionCircle* circle, Vector at) {
-    BulletFast::local_onCollideAt(circle, at);
+void BulletThickLaserRed::local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector at) {
+    BulletFast::local_onCollideAt(from, circle, at);
     clientOnly([&] { showFlash(L"flareMy:1", 0xffffffffu, at, 3.0f * lengthScale, 0.75); });
 }

@@ -12,5 +12,5 @@ public:
     ~BulletThickLaserRed() override = default;
 
     // The hit, then its flash on a presenting client.
-    void local_onCollideAt(CollisionCircle* circle, Vector position) override;
+    void local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector position) override;
 };

@@ -58,8 +58,9 @@ void OutletContinuous::attachPictures(BeamVisual* (*makeVisual)(), const wchar_t
     }
 }
 
-void OutletContinuous::hitWithGlints(CollisionCircle* circle, const Vector& at, uint32_t glintColour) {
-    Bullet::local_onCollideAt(circle, at);
+void OutletContinuous::hitWithGlints(ReceivedPacket* from, CollisionCircle* circle, const Vector& at,
+                                     uint32_t glintColour) {
+    Bullet::local_onCollideAt(from, circle, at);
     presentationOnly([&] {
         if (isHighDetail()) addEffect(new GlintEffect(2, glintColour, at.x, at.y, at.z, 50.0f, 75.0f, 0.0f, TWO_PI, 2.0));
     });

@@ -94,7 +94,7 @@ protected:
     void attachPictures(BeamVisual* (*makeVisual)(), const wchar_t* flareSkin, uint32_t flareColour);
     // The kinds' hits: the Bullet hit, then two glints of the colour where
     // detail is on.
-    void hitWithGlints(CollisionCircle* circle, const Vector& at, uint32_t glintColour);
+    void hitWithGlints(ReceivedPacket* from, CollisionCircle* circle, const Vector& at, uint32_t glintColour);
 
 private:
     // The picture, flares and loop of one presenting frame.

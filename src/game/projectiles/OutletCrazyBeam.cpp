@@ -16,7 +16,9 @@ OutletCrazyBeam::OutletCrazyBeam() {
     attachPictures([]() -> BeamVisual* { return new CrazyBeamVisual(); }, L"flare4:1", 0xffffffffu);
 }
 
-void OutletCrazyBeam::local_onCollideAt(CollisionCircle* circle, Vector position) { hitWithGlints(circle, position, 0xffff0080u); }
+void OutletCrazyBeam::local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector position) {
+    hitWithGlints(from, circle, position, 0xffff0080u);
+}
 
 void OutletCrazyBeam::netPostReplicate() {
     OutletContinuous::netPostReplicate();

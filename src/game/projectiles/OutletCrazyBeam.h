@@ -12,7 +12,7 @@ public:
     ~OutletCrazyBeam() override = default;
 
     // The Bullet hit, then two glints of the kind's colour.
-    void local_onCollideAt(CollisionCircle* circle, Vector position) override;
+    void local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector position) override;
     // Presenting peers: the ribbon is power wide.
     void netPostReplicate() override;
 };

@@ -15,4 +15,6 @@ OutletLightning::OutletLightning() {
     attachPictures([]() -> BeamVisual* { return new LightningVisual(); }, L"flareSmall:1", 0xffffffffu);
 }
 
-void OutletLightning::local_onCollideAt(CollisionCircle* circle, Vector position) { hitWithGlints(circle, position, 0xffffffffu); }
+void OutletLightning::local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector position) {
+    hitWithGlints(from, circle, position, 0xffffffffu);
+}

@@ -15,4 +15,6 @@ OutletPlasma::OutletPlasma() {
     attachPictures([]() -> BeamVisual* { return new PlasmaVisual(); }, L"flareSmall:0", 0xffff80ffu);
 }
 
-void OutletPlasma::local_onCollideAt(CollisionCircle* circle, Vector position) { hitWithGlints(circle, position, 0xffff00ffu); }
+void OutletPlasma::local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector position) {
+    hitWithGlints(from, circle, position, 0xffff00ffu);
+}

@@ -11,5 +11,5 @@ public:
     ~OutletPlasma() override = default;
 
     // The Bullet hit, then two glints of the kind's colour.
-    void local_onCollideAt(CollisionCircle* circle, Vector position) override;
+    void local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector position) override;
 };

@@ -169,7 +169,7 @@ TEST(AddonRing, TwoRingsProtectTheShipUntilTheLastIsGone) {
     EXPECT_TRUE(game.serverShip()->isShielded());
     EXPECT_TRUE(game.clientShip()->isShielded());
     int dealt = -1;
-    game.onServer([&] { dealt = game.serverShip()->takeDamage(nullptr, 100, 0, false, nullptr, Vector()); });
+    game.onServer([&] { dealt = game.serverShip()->takeDamage(nullptr, nullptr, 100, 0, false, nullptr, Vector()); });
     EXPECT_EQ(dealt, 0);
     game.frame(30);
     EXPECT_EQ(AttachmentGame::liveChildren(game.serverShip()->addons.get()), 0);

@@ -249,7 +249,7 @@ TEST(Satellite, ReleasedItDriftsAwayFromTheShipWithAFreshLifetime) {
         // The ship dies: its docks let go.
         game.onServer([&] {
             seedProgramRandom(seed);
-            game.serverShip()->takeDamage(nullptr, 1, 0, false, nullptr, Vector(0, 0, 0));
+            game.serverShip()->takeDamage(nullptr, nullptr, 1, 0, false, nullptr, Vector(0, 0, 0));
             EXPECT_EQ(s->lifetime, 15.0);
         });
         game.frame(2);

@@ -254,7 +254,7 @@ TEST(SatelliteTrigger, WhenTheShipDiesTheNextTickReleasesThenStops) {
     m.game.bHolding = true;
     ASSERT_GT(m.until("fire", 60), 0);
     m.game.frames(3);
-    m.game.onServer([&] { m.game.serverShip()->takeDamage(nullptr, 1, 0, false, nullptr, Vector(0, 0, 0)); });
+    m.game.onServer([&] { m.game.serverShip()->takeDamage(nullptr, nullptr, 1, 0, false, nullptr, Vector(0, 0, 0)); });
     ASSERT_EQ(m.game.serverShip()->state, PlayerObject::STATE_DEAD);
     EXPECT_EQ(m.gun->pDock.get(), nullptr);
     const size_t before = m.gun->log.size();

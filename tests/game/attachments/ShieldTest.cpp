@@ -55,9 +55,9 @@ public:
             }
         });
     }
-    void local_onCollideAt(CollisionCircle* circle, Vector at) override {
+    void local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector at) override {
         serverOnly([&] { hits.push_back(circle->pOwner ? circle->pOwner->objectUID : 0); });
-        Bullet::local_onCollideAt(circle, at);
+        Bullet::local_onCollideAt(from, circle, at);
     }
 };
 

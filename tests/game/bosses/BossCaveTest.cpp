@@ -545,8 +545,8 @@ TEST(BossCave, HostileHostOnAClient) {
         f.wave.onServer([&] {
             body->maxHitPoints = 1000;
             EnemySetHitPointsRPC::send(body, 1000, -1);
-            body->takeDamage(nullptr, 10, 0, false, nullptr, Vector());
-            body->takeDamage(nullptr, 5000, 0, false, nullptr, Vector());
+            body->takeDamage(nullptr, nullptr, 10, 0, false, nullptr, Vector());
+            body->takeDamage(nullptr, nullptr, 5000, 0, false, nullptr, Vector());
         });
         f.wave.step(3);
     }

@@ -624,8 +624,8 @@ TEST(BossCoop, HostileHostOnAClient) {
         }
         f.wave.onServer([&] {
             EnemySetHitPointsRPC::send(body, 1000, -1);
-            body->takeDamage(nullptr, 10, 0, false, nullptr, Vector());
-            body->takeDamage(nullptr, 5000, 0, false, nullptr, Vector());
+            body->takeDamage(nullptr, nullptr, 10, 0, false, nullptr, Vector());
+            body->takeDamage(nullptr, nullptr, 5000, 0, false, nullptr, Vector());
         });
         f.wave.step(3);
     }

@@ -47,7 +47,7 @@ TEST(BossCrabFrame, WholeThenBrokenUnderItsField) {
     // 230,000 damage at once: stage 4, every plate broken; the next field.
     f.rig.onServer([&] {
         if (auto* s = WaveFrameRig::firstLive<BossCrab5A>(f.gs(), LAYER_ENEMIES))
-            s->takeDamage(nullptr, 230000, 0, false, nullptr, s->position);
+            s->takeDamage(nullptr, nullptr, 230000, 0, false, nullptr, s->position);
     });
     stepTo(29.5);
     ASSERT_NE(WaveFrameRig::firstLive<BulletForceFieldGold>(gc, LAYER_ENEMY_BULLETS), nullptr);

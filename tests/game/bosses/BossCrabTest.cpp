@@ -54,7 +54,8 @@ int crabMade(NetRole* role, int32_t mark) {
 // The hit as the enemy framework takes it (divisors 1 in the rig); what it did.
 int crabHit(CrabFight& f, int32_t damage, int32_t type = 0) {
     int done = 0;
-    f.wave.onServer([&] { done = f.server->takeDamage(nullptr, damage, type, false, nullptr, f.server->position); });
+    f.wave.onServer(
+        [&] { done = f.server->takeDamage(nullptr, nullptr, damage, type, false, nullptr, f.server->position); });
     return done;
 }
 

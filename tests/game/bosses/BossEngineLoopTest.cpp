@@ -121,7 +121,7 @@ LoopSeen loopedEngine(BossTestWave::SendConstruct send, float zoom, const wchar_
     for (int frame = 0; frame < 40 && !seen.bEnded; ++frame) {
         if (ending == LoopEnding::KILLED)
             f.wave.onServer([&] {
-                f.server->takeDamage(nullptr, 1000000, 0, false, nullptr, f.server->position);
+                f.server->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, f.server->position);
                 f.server->bDestroyRequested = false;
             });
         else

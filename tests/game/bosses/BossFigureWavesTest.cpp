@@ -117,7 +117,7 @@ TEST(BossFigures, BrothersFightTogether) {
     });
     wave.step(1);
     ASSERT_EQ(bullets(wave.client), 20);
-    wave.onServer([&] { forces->takeDamage(nullptr, 1000000, 0, false, nullptr, forces->position); });
+    wave.onServer([&] { forces->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, forces->position); });
     wave.step(2);
     EXPECT_EQ(bullets(wave.server), 0);
     EXPECT_EQ(bullets(wave.client), 0);

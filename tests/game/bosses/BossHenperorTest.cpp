@@ -256,7 +256,7 @@ TEST(BossHenperor, HitsAndDeath) {
         h.wave.step(1);
         ASSERT_EQ(HenperorFight::inLayer<OqaBase>(h.wave.client, LAYER_ENEMY_BULLETS).size(), 6u);
         const int ricochets = h.groupStarts(L"ricochets");
-        h.wave.onServer([&] { h.server->takeDamage(nullptr, 1000, 0, false, nullptr, h.server->position); });
+        h.wave.onServer([&] { h.server->takeDamage(nullptr, nullptr, 1000, 0, false, nullptr, h.server->position); });
         h.wave.step(1);
         EXPECT_EQ(h.client->hitPoints, 139000);
         EXPECT_EQ(h.groupStarts(L"ricochets") - ricochets, 1);
@@ -265,7 +265,7 @@ TEST(BossHenperor, HitsAndDeath) {
         const size_t effects = HenperorFight::inLayer<FlamingDebrisEmitter>(h.wave.client, LAYER_EFFECTS_FRONT).size();
         const int32_t uid = h.server->objectUID;
         const size_t pickUps = HenperorFight::inLayer<OqaBase>(h.wave.server, LAYER_COLLECTIBLES).size();
-        h.wave.onServer([&] { h.server->takeDamage(nullptr, 200000, 0, false, nullptr, h.server->position); });
+        h.wave.onServer([&] { h.server->takeDamage(nullptr, nullptr, 200000, 0, false, nullptr, h.server->position); });
         h.wave.step(2);
         EXPECT_EQ(GameRig::twin<BossHenperorA>(h.wave.client, uid), nullptr);
         EXPECT_EQ(h.groupStarts(L"ricochets") - ricochets, 1);

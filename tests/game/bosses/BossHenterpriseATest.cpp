@@ -282,10 +282,10 @@ TEST(BossHenterpriseFightEnd, DeathLeavesDropsAndARetreatingWreck) {
     ASSERT_FALSE(inLayer<BulletTaperPink>(f.wave.client, LAYER_ENEMY_BULLETS).empty());
     const int32_t bossUid = f.server->objectUID;
     const int32_t mark = f.wave.server->nextObjectUID - 1;
-    f.wave.onServer([&] { f.server->takeDamage(nullptr, 59999, 0, false, nullptr, f.server->position); });
+    f.wave.onServer([&] { f.server->takeDamage(nullptr, nullptr, 59999, 0, false, nullptr, f.server->position); });
     f.wave.step(1);
     ASSERT_EQ(f.server->hitPoints, 1);
-    f.wave.onServer([&] { f.server->takeDamage(nullptr, 1, 0, false, nullptr, f.server->position); });
+    f.wave.onServer([&] { f.server->takeDamage(nullptr, nullptr, 1, 0, false, nullptr, f.server->position); });
     f.wave.step(1);
     EXPECT_EQ(GameRig::twin<BossHenterpriseA>(f.wave.server, bossUid), nullptr);
     EXPECT_EQ(GameRig::twin<BossHenterpriseA>(f.wave.client, bossUid), nullptr);
@@ -310,7 +310,8 @@ TEST(BossHenterpriseFightEnd, DeathLeavesDropsAndARetreatingWreck) {
     // At the ship's place, two frames into its drift.
     EXPECT_NEAR(wreck->position.y, 480.0f + 2.0f * 50.0f * TICK, 0.01f);
     // Hits do nothing.
-    f.wave.onServer([&] { EXPECT_EQ(wreck->takeDamage(nullptr, 5000, 0, false, nullptr, wreck->position), 0); });
+    f.wave.onServer(
+        [&] { EXPECT_EQ(wreck->takeDamage(nullptr, nullptr, 5000, 0, false, nullptr, wreck->position), 0); });
     // The retreat messages on the client's lines 2 and 3.
     GameController* clientGC = f.wave.clientController();
     ASSERT_NE(clientGC->getHud(), nullptr);

@@ -87,7 +87,7 @@ struct HentBCampaign {
         return true;
     }
     void hit(int32_t damage) {
-        wave.onServer([&] { server->takeDamage(nullptr, damage, 0, false, nullptr, server->position); });
+        wave.onServer([&] { server->takeDamage(nullptr, nullptr, damage, 0, false, nullptr, server->position); });
     }
     // Frames until the server's fight entered the state (-1: not within maxFrames).
     int stepUntilState(int32_t which, int maxFrames) {
@@ -288,7 +288,8 @@ TEST(BossHenterpriseSecondFight, JumpFromStageOneToThreeStaysLeft) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
         const int32_t mark = f.wave.server->nextObjectUID - 1;
-        f.wave.onServer([&] { f.server->takeDamage(nullptr, c.damage, 0, false, nullptr, f.server->position); });
+        f.wave.onServer(
+            [&] { f.server->takeDamage(nullptr, nullptr, c.damage, 0, false, nullptr, f.server->position); });
         f.wave.step(2);
         EXPECT_EQ(f.client->damageStage, c.stage);
         EXPECT_EQ(hentBDrops(f.wave.server, mark), c.drops);

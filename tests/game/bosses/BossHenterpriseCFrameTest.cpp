@@ -43,7 +43,7 @@ TEST(BossHenterpriseFinalFrame, EdgesAndTheLastFan) {
     auto nextStage = [&](int32_t untilState) {
         f.rig.onServer([&] {
             if (auto* s = WaveFrameRig::firstLive<BossHenterpriseC>(f.gs(), LAYER_ENEMIES))
-                s->takeDamage(nullptr, 200000, 0, false, nullptr, s->position);
+                s->takeDamage(nullptr, nullptr, 200000, 0, false, nullptr, s->position);
         });
         for (int i = 0; i < 3000 && ship->state != BossHenterpriseC::STATE_NEXT_EDGE; ++i) f.step(1);
         for (int i = 0; i < 600 && ship->state != untilState; ++i) f.step(1);

@@ -44,7 +44,7 @@ int hentCMade(NetRole* role, int32_t mark) {
 }
 
 void hentCHit(HentCFight& f, int32_t damage) {
-    f.wave.onServer([&] { f.server->takeDamage(nullptr, damage, 0, false, nullptr, f.server->position); });
+    f.wave.onServer([&] { f.server->takeDamage(nullptr, nullptr, damage, 0, false, nullptr, f.server->position); });
 }
 
 // The rotations of the live tapered beams in a role's enemy-bullet layer, sorted.

@@ -120,7 +120,8 @@ TEST(BossHenterpriseFrame, BurningWreck) {
     WaveFrameRig& f = fight.f;
     fight.stepTo(5.0);
     f.rig.onServer([&] {
-        if (auto* s = firstIn<BossHenterpriseA>(f.gs())) s->takeDamage(nullptr, 60000, 0, false, nullptr, s->position);
+        if (auto* s = firstIn<BossHenterpriseA>(f.gs()))
+            s->takeDamage(nullptr, nullptr, 60000, 0, false, nullptr, s->position);
     });
     fight.stepTo(7.5);
     BossHenterpriseWreck* wreck = firstIn<BossHenterpriseWreck>(fight.gc);

@@ -252,7 +252,7 @@ TEST(BossHenterprise, DeathClearsTheEnemyBullets) {
     h.attack(1, &s, &c);
     h.attack(4, &s, &c);
     ASSERT_FALSE(HenterpriseWave::inLayer<OqaBase>(h.wave.client, LAYER_ENEMY_BULLETS).empty());
-    h.wave.onServer([&] { h.server->takeDamage(nullptr, 60000, 0, false, nullptr, Vector()); });
+    h.wave.onServer([&] { h.server->takeDamage(nullptr, nullptr, 60000, 0, false, nullptr, Vector()); });
     h.wave.step(2);
     EXPECT_TRUE(HenterpriseWave::inLayer<OqaBase>(h.wave.server, LAYER_ENEMY_BULLETS).empty());
     EXPECT_TRUE(HenterpriseWave::inLayer<OqaBase>(h.wave.client, LAYER_ENEMY_BULLETS).empty());
@@ -401,13 +401,13 @@ TEST(BossHenterprise, EngineLoopAndHits) {
     EXPECT_EQ(h.wave.soundStarts(engine), 1);
     EXPECT_EQ(h.wave.soundRates(engine), (std::vector<float>{1.0f}));
     h.placeAtTop();
-    h.wave.onServer([&] { h.server->takeDamage(nullptr, 1000, 8, false, nullptr, h.server->position); });
+    h.wave.onServer([&] { h.server->takeDamage(nullptr, nullptr, 1000, 8, false, nullptr, h.server->position); });
     h.wave.step(1);
     EXPECT_EQ(h.server->hitPoints, 60000 - 850);
     EXPECT_EQ(h.client->hitPoints, 60000 - 850);
     EXPECT_EQ(h.wave.soundStarts(small), 1);
     const int32_t uid = h.server->objectUID;
-    h.wave.onServer([&] { h.server->takeDamage(nullptr, 100000, 0, false, nullptr, h.server->position); });
+    h.wave.onServer([&] { h.server->takeDamage(nullptr, nullptr, 100000, 0, false, nullptr, h.server->position); });
     h.wave.step(1);
     EXPECT_EQ(GameRig::twin<BossHenterprise>(h.wave.client, uid), nullptr);
     EXPECT_EQ(h.wave.soundStarts(small), 1);
@@ -475,7 +475,7 @@ TEST(BossHenterprise, HitParticlesOnlyWithDetail) {
         GLOBAL->config.detailLevel = detail;
         const size_t before = HenterpriseWave::inLayer<ExplosionEffect>(h.wave.client, LAYER_EFFECTS_FRONT).size();
         const int sounds = h.wave.soundStarts(small);
-        h.wave.onServer([&] { h.server->takeDamage(nullptr, 100, 0, false, nullptr, h.server->position); });
+        h.wave.onServer([&] { h.server->takeDamage(nullptr, nullptr, 100, 0, false, nullptr, h.server->position); });
         h.wave.step(1);
         EXPECT_EQ(HenterpriseWave::inLayer<ExplosionEffect>(h.wave.client, LAYER_EFFECTS_FRONT).size() - before,
                   detail > 0 ? 1u : 0u);

@@ -471,7 +471,7 @@ TEST(BossIce, TheLastCubeEndsTheFight) {
         const int32_t cubeUid = cube->objectUID;
         // At most 100 a hit: ten hits.
         f.wave.onServer([&] {
-            for (int i = 0; i < 10; ++i) cube->takeDamage(nullptr, 1000, 0, false, nullptr, cube->position);
+            for (int i = 0; i < 10; ++i) cube->takeDamage(nullptr, nullptr, 1000, 0, false, nullptr, cube->position);
         });
         f.wave.step(2);
         ++broken;
@@ -594,7 +594,7 @@ TEST(BossIce, BareObjectsFromAHost) {
             if (auto* cube = dynamic_cast<BossIceCube*>(f.wave.server->lookupObject(uid))) {
                 EnemySetHitPointsRPC::send(cube, 1000, -1);
                 cube->gotoState(BossIceCube::STATE_ATTACHED, 0.0);
-                cube->takeDamage(nullptr, 5000, 0, false, nullptr, Vector());
+                cube->takeDamage(nullptr, nullptr, 5000, 0, false, nullptr, Vector());
             }
         });
         f.wave.step(3);

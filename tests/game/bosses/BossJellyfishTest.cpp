@@ -357,7 +357,9 @@ TEST(BossJellyfish, HitsThroughEitherCircleAndDeath) {
     for (const Hit& h : hits) {
         SCOPED_TRACE(testing::Message() << h.circle << " " << h.type);
         const int32_t hp = f.server->hitPoints;
-        f.wave.onServer([&] { f.server->takeDamage(nullptr, 1000, h.type, false, circles[h.circle], f.server->position); });
+        f.wave.onServer([&] {
+            f.server->takeDamage(nullptr, nullptr, 1000, h.type, false, circles[h.circle], f.server->position);
+        });
         // Past the squishes' 0.1 s between plays.
         f.wave.step(3);
         EXPECT_EQ(hp - f.server->hitPoints, h.damage);
@@ -384,7 +386,7 @@ TEST(BossJellyfish, HitsThroughEitherCircleAndDeath) {
     const size_t pickUps = JellyFight::inLayer<OqaBase>(f.wave.server, LAYER_COLLECTIBLES).size();
     const size_t bubbles = JellyFight::inLayer<AirBubbleEmitter>(f.wave.client, LAYER_EFFECTS_FRONT).size();
     const Vector at = f.server->position;
-    f.wave.onServer([&] { f.server->takeDamage(nullptr, 200000, 0, false, circles[0], at); });
+    f.wave.onServer([&] { f.server->takeDamage(nullptr, nullptr, 200000, 0, false, circles[0], at); });
     // The server's satellite where the boss died, before it drifts.
     auto satellites = JellyFight::inLayer<Satellite>(f.wave.server, LAYER_SATELLITES);
     ASSERT_EQ(satellites.size(), 2u);
@@ -585,7 +587,7 @@ TEST(BossJellyfishNet, BareBossesAndTentaclesSpawnedAndCopied) {
     f.wave.onServer([&] {
         BossJellyfishTentacleReachRPC::send(tentacle, Vector(10.0f, 10.0f, 0.0f), 1.0f, 5.0f, 2.0f);
         BossJellyfishTentacleAttackTentacleRPC::send(tentacle, tentacle->firePoint(), PI, 1);
-        for (Enemy* e : bare) e->takeDamage(nullptr, 1000, 4, false, nullptr, e->position);
+        for (Enemy* e : bare) e->takeDamage(nullptr, nullptr, 1000, 4, false, nullptr, e->position);
     });
     f.wave.step(10);
     f.wave.onServer([&] {

@@ -172,7 +172,7 @@ TEST(BossSpecialForces, FlinchesAfterAHit) {
     ASSERT_TRUE(f.start());
     const int32_t n = f.client->figure.frameCount();
     ASSERT_GE(n, 2);
-    f.wave.onServer([&] { f.server->takeDamage(nullptr, 1000, 0, false, nullptr, f.server->position); });
+    f.wave.onServer([&] { f.server->takeDamage(nullptr, nullptr, 1000, 0, false, nullptr, f.server->position); });
     f.wave.step(1);
     EXPECT_EQ(f.client->hitPoints, 79000);
     // A pluck at a pitch offset of -0.25 to -0.1.

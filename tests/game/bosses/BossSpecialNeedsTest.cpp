@@ -120,7 +120,7 @@ TEST(BossSpecialNeeds, HitsAndDeath) {
     ASSERT_TRUE(f.start());
     f.wave.onServer([&] { f.server->attack(BossSpecialNeedsA::ATTACK_ROUND, Vector(0.0f, 120.0f, 0.0f)); });
     const int plucks = f.groupStarts(L"razizorPlucks");
-    f.wave.onServer([&] { f.server->takeDamage(nullptr, 1000, 0, false, nullptr, f.server->position); });
+    f.wave.onServer([&] { f.server->takeDamage(nullptr, nullptr, 1000, 0, false, nullptr, f.server->position); });
     f.wave.step(1);
     EXPECT_EQ(f.client->hitPoints, 99000);
     EXPECT_EQ(f.groupStarts(L"razizorPlucks") - plucks, 1);
@@ -129,7 +129,7 @@ TEST(BossSpecialNeeds, HitsAndDeath) {
     EXPECT_LE(f.groupRates(L"razizorPlucks").back(), 0.75f);
     EXPECT_EQ(f.client->figure.frameIndex, f.client->figure.frameCount() - 1);
     EXPECT_EQ(NeedsFight::inLayer<BulletDroppings>(f.wave.client, LAYER_ENEMY_BULLETS).size(), 16u);
-    f.wave.onServer([&] { f.server->takeDamage(nullptr, 200000, 0, false, nullptr, f.server->position); });
+    f.wave.onServer([&] { f.server->takeDamage(nullptr, nullptr, 200000, 0, false, nullptr, f.server->position); });
     f.wave.step(2);
     EXPECT_EQ(f.groupStarts(L"razizorPlucks") - plucks, 1);
     EXPECT_TRUE(NeedsFight::inLayer<OqaBase>(f.wave.server, LAYER_ENEMY_BULLETS).empty());

@@ -46,7 +46,8 @@ class Struck : public GameObject {
 
 public:
     int hits = 0;
-    int takeDamage(GameObject*, int32_t amount, int32_t, bool, CollisionCircle*, const Vector&) override {
+    int takeDamage(ReceivedPacket*, GameObject*, int32_t amount, int32_t, bool, CollisionCircle*,
+                   const Vector&) override {
         ++hits;
         return amount;
     }

@@ -40,7 +40,7 @@ public:
 
     // On every peer: one circle of that radius at the centre.
     void local_construct(float radius) { CollisionCircle::create(this, Vector(), radius); }
-    int takeDamage(GameObject*, int32_t amount, int32_t damageType, bool, CollisionCircle*,
+    int takeDamage(ReceivedPacket*, GameObject*, int32_t amount, int32_t damageType, bool, CollisionCircle*,
                    const Vector& at) override {
         hits.push_back(Hit{amount, damageType, at});
         return amount;

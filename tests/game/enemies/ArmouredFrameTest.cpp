@@ -59,8 +59,8 @@ TEST(ArmouredFrame, AstronautStagesSphereShipAndSafeFromTheDataSet) {
                 e, enemies, [](T* b) { b->construct(); },
                 [&](T* b) { NavigatorJumpToRPC::send(b->navigator.get(), at, facing, nullptr); });
             if (stage > 0)
-                built->takeDamage(nullptr, built->maxHitPoints * stage / built->classprop_numDamageStages + 1, 0,
-                                  false, nullptr, built->position);
+                built->takeDamage(nullptr, nullptr, built->maxHitPoints * stage / built->classprop_numDamageStages + 1,
+                                  0, false, nullptr, built->position);
             made.push_back(built);
         };
         // Facing up the screen: the astronauts stand upright.

@@ -53,7 +53,7 @@ struct ArmouredRig {
 
     // A hit by nothing on the server at a point.
     void hit(Enemy* e, int32_t amount, const Vector& at, int32_t type = 0, bool bCapped = false) {
-        rig.onServer([&] { e->takeDamage(nullptr, amount, type, bCapped, nullptr, at); });
+        rig.onServer([&] { e->takeDamage(nullptr, nullptr, amount, type, bCapped, nullptr, at); });
     }
 
     // Children of a layer of that class.

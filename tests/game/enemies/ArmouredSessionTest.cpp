@@ -111,7 +111,7 @@ TEST(ArmouredSession, BuiltFiredAndKilledAlikeOnEveryPeer) {
     ASSERT_NE(safe, nullptr);
     wave.onServer([&] {
         for (Enemy* e : {static_cast<Enemy*>(astronaut), static_cast<Enemy*>(ship), static_cast<Enemy*>(safe)})
-            e->takeDamage(nullptr, 1000000, 0, false, nullptr, e->position);
+            e->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, e->position);
     });
     wave.step(3);
     EXPECT_TRUE(wave.inLockStep(false));
@@ -136,8 +136,8 @@ TEST(ArmouredSession, AJoinerGetsStagesAndSpinMidWave) {
     ASSERT_NE(astronaut, nullptr);
     ASSERT_NE(safe, nullptr);
     wave.onServer([&] {
-        astronaut->takeDamage(nullptr, 900, 0, false, nullptr, astronaut->position);
-        safe->takeDamage(nullptr, 2600, 0, false, nullptr, safe->position);
+        astronaut->takeDamage(nullptr, nullptr, 900, 0, false, nullptr, astronaut->position);
+        safe->takeDamage(nullptr, nullptr, 2600, 0, false, nullptr, safe->position);
     });
     wave.step(3);
     GameClient* late = wave.joinMidWave(false);

@@ -45,7 +45,7 @@ TEST(Astronaut, HitsPushItAwaySixUnits) {
         Astronaut* twin = a.rig.twinOnClient(e);
         ASSERT_NE(twin, nullptr);
         const int plucksBefore = a.groupStarts(L"razizorPlucks");
-        a.rig.onServer([&] { e->takeDamage(nullptr, 100, 0, false, nullptr, e->position + c.offset); });
+        a.rig.onServer([&] { e->takeDamage(nullptr, nullptr, 100, 0, false, nullptr, e->position + c.offset); });
         a.rig.step(1);
         // The jump starts the move back; every peer jumped alike (the hit
         // point travels in half precision).

@@ -121,9 +121,9 @@ TEST(BarrierSession, EveryClassOfTheWaveAgreesOnEveryPeer) {
     ASSERT_NE(sphere, nullptr);
     ASSERT_NE(a2, nullptr);
     wave.onServer([&] {
-        a3->takeDamage(nullptr, 1000, 0, false, nullptr, a3->position);
-        sphere->takeDamage(nullptr, 2500, 0, false, nullptr, sphere->position);
-        a2->takeDamage(nullptr, 600, 0, false, nullptr, a2->position);
+        a3->takeDamage(nullptr, nullptr, 1000, 0, false, nullptr, a3->position);
+        sphere->takeDamage(nullptr, nullptr, 2500, 0, false, nullptr, sphere->position);
+        a2->takeDamage(nullptr, nullptr, 600, 0, false, nullptr, a2->position);
     });
     wave.step(3);
     EXPECT_TRUE(wave.inLockStep());
@@ -142,14 +142,14 @@ TEST(BarrierSession, EveryClassOfTheWaveAgreesOnEveryPeer) {
     for (BasicLink* link = bubble->collisionCircles.firstChild; link && !bubbleCircle; link = link->next)
         bubbleCircle = GameObject::asLiveCircle(link);
     ASSERT_NE(bubbleCircle, nullptr);
-    wave.onServer([&] { bubble->takeDamage(nullptr, 500, 0, false, bubbleCircle, bubble->position); });
+    wave.onServer([&] { bubble->takeDamage(nullptr, nullptr, 500, 0, false, bubbleCircle, bubble->position); });
     wave.step(2);
     EXPECT_EQ(bubble->hitPoints, 1);
     EXPECT_GT(bubble->wobble.value, 0.5f);
     EXPECT_GT(wave.twinOnClient(bubble)->wobble.value, 0.5f);
     Enemy* carrier = bubble->boundObject.get();
     ASSERT_NE(carrier, nullptr);
-    wave.onServer([&] { carrier->takeDamage(nullptr, 100, 0, false, nullptr, carrier->position); });
+    wave.onServer([&] { carrier->takeDamage(nullptr, nullptr, 100, 0, false, nullptr, carrier->position); });
     wave.step(3);
     EXPECT_EQ(wave.server->lookupObject(bubbleUID), nullptr);
     EXPECT_EQ(wave.client->lookupObject(bubbleUID), nullptr);
@@ -173,8 +173,8 @@ TEST(BarrierSession, EveryClassOfTheWaveAgreesOnEveryPeer) {
     const int32_t b1UID = b1->objectUID;
     const int32_t bombUID = bomb->objectUID;
     wave.onServer([&] {
-        b1->takeDamage(nullptr, 5000, 0, false, nullptr, b1->position);
-        bomb->takeDamage(shooter, 10, 0, false, nullptr, bomb->position);
+        b1->takeDamage(nullptr, nullptr, 5000, 0, false, nullptr, b1->position);
+        bomb->takeDamage(nullptr, shooter, 10, 0, false, nullptr, bomb->position);
     });
     wave.step(2);
     EXPECT_EQ(wave.server->lookupObject(b1UID), nullptr);

@@ -44,7 +44,7 @@ Maker maker() {
 }
 
 void hitOnServer(GameRig& rig, Enemy* e, int32_t amount, int32_t type = 0, bool bCapped = false) {
-    rig.onServer([&] { e->takeDamage(nullptr, amount, type, bCapped, nullptr, e->position); });
+    rig.onServer([&] { e->takeDamage(nullptr, nullptr, amount, type, bCapped, nullptr, e->position); });
 }
 
 }  // namespace
@@ -386,7 +386,7 @@ TEST(Barrier, VanishSpoilsTheCleanSweepWithoutPointsOrDrops) {
         if (c.bVanish)
             b.rig.onServer([&] { anchorEnemy->requestDelete(); });
         else
-            b.rig.onServer([&] { e->takeDamage(shooter, 500, 0, false, nullptr, e->position); });
+            b.rig.onServer([&] { e->takeDamage(nullptr, shooter, 500, 0, false, nullptr, e->position); });
         b.rig.step(4);
         EXPECT_EQ(b.rig.server->lookupObject(uid), nullptr);
         EXPECT_EQ(b.rig.client->lookupObject(uid), nullptr);

@@ -106,7 +106,7 @@ TEST(BarriersFrame, RingOfBentSegmentsSpheresAndDisplaysFromTheDataSet) {
                 [&](T* b) { NavigatorJumpToRPC::send(b->navigator.get(), at, facing, nullptr); });
             const int32_t stages = e->classprop_numDamageStages;
             if (stage > 0)
-                e->takeDamage(nullptr, e->maxHitPoints * stage / stages, 0, false, nullptr, e->position);
+                e->takeDamage(nullptr, nullptr, e->maxHitPoints * stage / stages, 0, false, nullptr, e->position);
             return Placed{e, stage};
         };
         for (int i = 0; i < RING_COUNT; ++i) {

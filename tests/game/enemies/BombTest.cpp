@@ -113,7 +113,7 @@ struct BombRig {
     }
 
     void hit(Enemy* e, GameObject* by, int32_t amount) {
-        rig.onServer([&] { e->takeDamage(by, amount, 1, false, nullptr, e->position); });
+        rig.onServer([&] { e->takeDamage(nullptr, by, amount, 1, false, nullptr, e->position); });
     }
 };
 

@@ -17,7 +17,8 @@ namespace {
 
 int hitThroughCircle(GameRig& rig, BubbleShield* e, int32_t amount) {
     int dealt = -1;
-    rig.onServer([&] { dealt = e->takeDamage(nullptr, amount, 0, false, BubbleRig::circleOf(e), e->position); });
+    rig.onServer(
+        [&] { dealt = e->takeDamage(nullptr, nullptr, amount, 0, false, BubbleRig::circleOf(e), e->position); });
     return dealt;
 }
 
@@ -233,7 +234,7 @@ TEST(BubbleShield, BurstsWhenItsEnemiesAreGone) {
         Sound* pop = findSoundResource(L"bubblePop");
         const int popsBefore = b.rig.soundStarts(pop);
         ProbeEnemy* victim = probes[c.killed];
-        b.rig.onServer([&] { victim->takeDamage(nullptr, 1000, 0, false, nullptr, victim->position); });
+        b.rig.onServer([&] { victim->takeDamage(nullptr, nullptr, 1000, 0, false, nullptr, victim->position); });
         b.rig.step(4);
         EXPECT_EQ(b.rig.server->lookupObject(uid) == nullptr, c.bBursts);
         EXPECT_EQ(b.rig.client->lookupObject(uid) == nullptr, c.bBursts);
@@ -285,7 +286,7 @@ TEST(BubbleShield, LateJoinerGetsStateReferencesTimesAndSize) {
     EXPECT_TRUE(b.rig.inLockStep(false));
     // The joiner sees the burst too.
     const int32_t uid = e->objectUID;
-    b.rig.onServer([&] { partner->takeDamage(nullptr, 1000, 0, false, nullptr, partner->position); });
+    b.rig.onServer([&] { partner->takeDamage(nullptr, nullptr, 1000, 0, false, nullptr, partner->position); });
     b.rig.step(4);
     EXPECT_EQ(late->lookupObject(uid), nullptr);
     EXPECT_TRUE(b.rig.inLockStep(false));

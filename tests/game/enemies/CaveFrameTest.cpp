@@ -94,8 +94,8 @@ TEST(CaveFrame, CrystalPlantTentacleAndSubmarinesFromTheDataSet) {
     rig.step(2);
     // Crystal to stage 3 (3429 left), plant to stage 10 (500 left); grown in a second.
     rig.onServer([&] {
-        crystal->takeDamage(nullptr, 6000 - 3429, 0x40, false, nullptr, crystal->position);
-        plant->takeDamage(nullptr, 500, 0x40, false, nullptr, plant->position);
+        crystal->takeDamage(nullptr, nullptr, 6000 - 3429, 0x40, false, nullptr, crystal->position);
+        plant->takeDamage(nullptr, nullptr, 500, 0x40, false, nullptr, plant->position);
     });
     rig.step(55);
     // The tentacle half out.

@@ -50,7 +50,7 @@ TEST(CavePlant, ScaleZeroAtSpawnHalfWithinASecondThenBySTage) {
     const Case cases[] = {
         {50, 1, 0.5f + 1.0f / 19.0f, 50}, {450, 10, 0.5f + 10.0f / 19.0f, 100}, {450, 19, 1.5f, 150}};
     for (const Case& c : cases) {
-        cave.rig.onServer([&] { plant->takeDamage(shot, c.damage, 0x40, false, nullptr, plant->position); });
+        cave.rig.onServer([&] { plant->takeDamage(nullptr, shot, c.damage, 0x40, false, nullptr, plant->position); });
         cave.rig.step(SECOND);
         EXPECT_EQ(plant->damageStage, c.stage);
         EXPECT_FLOAT_EQ(plant->scale.x, c.scale) << c.stage;
@@ -60,7 +60,7 @@ TEST(CavePlant, ScaleZeroAtSpawnHalfWithinASecondThenBySTage) {
     // The killing hit: 1000 points more (past the wave's first 5 s, so no
     // early-kill bonus).
     GameRig::controllerOf(cave.rig.server)->getAwards().waveStats.playTime = 10.0;
-    cave.rig.onServer([&] { plant->takeDamage(shot, 50, 0x40, false, nullptr, plant->position); });
+    cave.rig.onServer([&] { plant->takeDamage(nullptr, shot, 50, 0x40, false, nullptr, plant->position); });
     cave.rig.step(2);
     EXPECT_EQ(player->score, 1150);
 }
@@ -74,7 +74,7 @@ TEST(CavePlant, DamageSoundPitchRisesWithTheStage) {
     Sound* damage = cave.rig.addSound(L"plantDamage");
     // Stage 0 (990 left), then stage 19 (50 left).
     for (int32_t amount : {10, 940}) {
-        cave.rig.onServer([&] { plant->takeDamage(shot, amount, 0x40, false, nullptr, plant->position); });
+        cave.rig.onServer([&] { plant->takeDamage(nullptr, shot, amount, 0x40, false, nullptr, plant->position); });
         cave.rig.step(1);
     }
     EXPECT_EQ(plant->damageStage, 19);
@@ -95,7 +95,7 @@ TEST(CavePlant, LeavesOnClientsOnlyAndAsManyFruitsFromTheServer) {
     EXPECT_EQ(leavesOf(twin), plant->leafCount);
     const size_t shown = static_cast<size_t>(leavesOf(twin));
     GameObject* shot = cave.ice.shooter();
-    cave.rig.onServer([&] { plant->takeDamage(shot, 5000, 0x40, false, nullptr, plant->position); });
+    cave.rig.onServer([&] { plant->takeDamage(nullptr, shot, 5000, 0x40, false, nullptr, plant->position); });
     cave.rig.step(2);
     EXPECT_EQ(IceRig::liveIn<CollectiblePlantFruit>(cave.rig.server, LAYER_COLLECTIBLES).size(), shown);
     EXPECT_EQ(IceRig::liveIn<CollectiblePlantFruit>(cave.rig.client, LAYER_COLLECTIBLES).size(), shown);

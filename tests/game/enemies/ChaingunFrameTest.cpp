@@ -71,7 +71,7 @@ TEST(ChaingunFrame, HalfDamagedChaingunFiringFromTheDataSet) {
             new Chaingun(), controllers[0]->getLayer(LAYER_ENEMIES),
             [](Chaingun* c) { c->construct(1, 0.3, 0.3, 1.0, 0.0f); },
             [](Chaingun* c) { NavigatorJumpToRPC::send(c->navigator.get(), Vector(-120.0f, 20.0f), 0.0f, nullptr); });
-        gun->takeDamage(nullptr, gun->maxHitPoints / 2, 1, false, nullptr, gun->position);
+        gun->takeDamage(nullptr, nullptr, gun->maxHitPoints / 2, 1, false, nullptr, gun->position);
     });
     rig.step(2);
     Chaingun* shown = rig.twinOnClient(gun);

@@ -128,7 +128,7 @@ TEST(Chaingun, OneHitTakesAtMost3500) {
     ChaingunRig g;
     Chaingun* e = g.make(3, 4.0, 4.0, 0.25, HALF_PI);
     g.rig.step(3);
-    g.rig.onServer([&] { e->takeDamage(nullptr, 9000, 1, true, nullptr, e->position); });
+    g.rig.onServer([&] { e->takeDamage(nullptr, nullptr, 9000, 1, true, nullptr, e->position); });
     g.rig.step(2);
     EXPECT_EQ(e->hitPoints, 6500);
     EXPECT_EQ(g.rig.twinOnClient(e)->hitPoints, 6500);
@@ -245,7 +245,7 @@ TEST(Chaingun, OverlayGrowsWithTheDamage) {
         Chaingun* e = g.make(3, 4.0, 4.0, 0.25, HALF_PI);
         g.rig.step(2);
         g.rig.onServer([&] {
-            if (c.damage > 0) e->takeDamage(nullptr, c.damage, 1, false, nullptr, e->position);
+            if (c.damage > 0) e->takeDamage(nullptr, nullptr, c.damage, 1, false, nullptr, e->position);
         });
         g.rig.step(2);
         Chaingun* twin = g.rig.twinOnClient(e);
@@ -368,7 +368,7 @@ TEST(Chaingun, LateJoinerGetsTheTurret) {
     ChaingunRig g;
     Chaingun* e = g.make(3, 1.0, 2.0, 0.25, 1.0f);
     g.rig.step(80);
-    g.rig.onServer([&] { e->takeDamage(nullptr, 2000, 1, false, nullptr, e->position); });
+    g.rig.onServer([&] { e->takeDamage(nullptr, nullptr, 2000, 1, false, nullptr, e->position); });
     GameClient* late = g.rig.joinLateClient();
     ASSERT_NE(late, nullptr);
     auto* joined = GameRig::twin<Chaingun>(late, e->objectUID);

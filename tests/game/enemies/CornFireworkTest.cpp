@@ -26,7 +26,7 @@ constexpr int32_t FIREWORK_PLAIN_SHOT = 0x40;
 // The server shoots the firework down with one hit, far more than its hit
 // points at any difficulty.
 void shootDown(CornRig& c, CornFirework* f, GameObject* shooter) {
-    c.rig.onServer([&] { f->takeDamage(shooter, 100000, FIREWORK_PLAIN_SHOT, false, nullptr, f->position); });
+    c.rig.onServer([&] { f->takeDamage(nullptr, shooter, 100000, FIREWORK_PLAIN_SHOT, false, nullptr, f->position); });
 }
 
 // Steps until the firework is gone from the server (at most `limit` frames);

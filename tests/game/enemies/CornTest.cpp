@@ -30,7 +30,7 @@ constexpr int32_t PLAIN_SHOT = 0x40;
 
 // The server hits the cob with a shot from the shooter at a point.
 void shoot(CornRig& c, Corn* corn, GameObject* shooter, const Vector& at, int32_t type = PLAIN_SHOT) {
-    c.rig.onServer([&] { corn->takeDamage(shooter, 100, type, false, nullptr, at); });
+    c.rig.onServer([&] { corn->takeDamage(nullptr, shooter, 100, type, false, nullptr, at); });
 }
 
 }  // namespace

@@ -293,7 +293,8 @@ TEST(CrabArm, LinksTakeHitsAndLoseNothing) {
     for (CrabSegment5* link : CrabArmRig::links(arm)) {
         auto* circle = static_cast<CollisionCircle*>(link->collisionCircles.firstChild);
         ASSERT_NE(circle, nullptr);
-        g.rig.onServer([&] { EXPECT_EQ(circle->damageOwner(nullptr, 5000, 1, false, circle->worldPosition), 0); });
+        g.rig.onServer(
+            [&] { EXPECT_EQ(circle->damageOwner(nullptr, nullptr, 5000, 1, false, circle->worldPosition), 0); });
     }
     g.rig.step(3);
     const auto after = CrabArmRig::links(arm);

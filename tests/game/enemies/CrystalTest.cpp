@@ -248,7 +248,7 @@ TEST(Crystal, StageSplintersFlyFromTheCircleThatGoesAndHitsInAStageStillSound) {
         return pieces;
     };
     // A hit inside stage 0 sounds but throws nothing.
-    r.ice.rig.onServer([&] { crystal->takeDamage(shot, 10, 0x40, false, nullptr, crystal->position); });
+    r.ice.rig.onServer([&] { crystal->takeDamage(nullptr, shot, 10, 0x40, false, nullptr, crystal->position); });
     r.ice.rig.step(1);
     EXPECT_EQ(twin->damageStage, 0);
     EXPECT_EQ(impactPlays(), 1);
@@ -256,7 +256,8 @@ TEST(Crystal, StageSplintersFlyFromTheCircleThatGoesAndHitsInAStageStillSound) {
     // Past the group's tenth of a second between plays.
     r.ice.rig.step(10);
     // Down to 5143: stage 1, circle 6 (the tip) off, splinters from it.
-    r.ice.rig.onServer([&] { crystal->takeDamage(shot, 6000 - 10 - 5143, 0x40, false, nullptr, crystal->position); });
+    r.ice.rig.onServer(
+        [&] { crystal->takeDamage(nullptr, shot, 6000 - 10 - 5143, 0x40, false, nullptr, crystal->position); });
     r.ice.rig.step(1);
     EXPECT_EQ(twin->damageStage, 1);
     EXPECT_EQ(impactPlays(), 2);

@@ -53,7 +53,8 @@ TEST(DummyEnemy, FollowsItsNavigatorAndIsNeverHit) {
             EXPECT_EQ(d->hitPoints, 0);
         }
         int dealt = -1;
-        chickens.rig.onServer([&] { dealt = dummy->takeDamage(nullptr, 500, 0, false, nullptr, dummy->position); });
+        chickens.rig.onServer(
+            [&] { dealt = dummy->takeDamage(nullptr, nullptr, 500, 0, false, nullptr, dummy->position); });
         chickens.rig.step(2);
         EXPECT_EQ(dealt, 0);
         EXPECT_NE(chickens.rig.twinOnClient(dummy), nullptr);

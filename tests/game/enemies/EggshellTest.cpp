@@ -76,9 +76,8 @@ TEST(Eggshell, ItsCoinTypeLeavesAFloatingCoinDriftingDown) {
         ShellScene scene = makeShellScene(chickens, c.bCoinShell, c.coinType, Vector(30.0f, 150.0f), false);
         chickens.rig.step(2);
         ASSERT_EQ(scene.shell->position, Vector(30.0f, 150.0f));
-        chickens.rig.onServer([&] {
-            scene.shell->takeDamage(nullptr, 1000000, 0, false, nullptr, scene.shell->position);
-        });
+        chickens.rig.onServer(
+            [&] { scene.shell->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, scene.shell->position); });
         chickens.rig.step(1);
         const std::vector<CollectibleFloatingCoin*> coins = floatingCoinsIn(chickens.serverLayer(LAYER_COLLECTIBLES));
         ASSERT_EQ(coins.size(), c.coins);
@@ -159,7 +158,7 @@ TEST(Eggshell, TheLethalHitTurnsItButCracksNothing) {
     const int cracksBefore = rig.soundStarts(crack);
     // 40 of 500 points on the right side: the second of 16 stages, a turn to the left.
     const Vector right(10.0f, 100.0f);
-    rig.onServer([&] { scene.shell->takeDamage(shooter, 40, 0, false, nullptr, right); });
+    rig.onServer([&] { scene.shell->takeDamage(nullptr, shooter, 40, 0, false, nullptr, right); });
     rig.step(1);
     for (Eggshell* e : {scene.shell, twin}) {
         EXPECT_EQ(e->damageStage, 1);
@@ -169,7 +168,7 @@ TEST(Eggshell, TheLethalHitTurnsItButCracksNothing) {
     EXPECT_EQ(rig.soundStarts(crack) - cracksBefore, 1);
     // The lethal hit on the same side: turned again, still the second stage.
     rig.onServer([&] {
-        scene.shell->takeDamage(shooter, 1000000, 0, false, nullptr, right);
+        scene.shell->takeDamage(nullptr, shooter, 1000000, 0, false, nullptr, right);
         EXPECT_NEAR(scene.shell->spin, 2.0f, 1e-3f);
         EXPECT_EQ(scene.shell->damageStage, 1);
         EXPECT_EQ(scene.shell->pSkin, scene.shell->shellTexture->skins[1]);

@@ -167,7 +167,7 @@ TEST(EnemiesFrame, ChickensChicksEggsAndShellsFromTheDataSet) {
                 [&](Eggshell* e) { place(e, column(stage), SHELL_ROW); });
             stages = shell->classprop_numDamageStages;
             const int32_t step = shell->maxHitPoints / stages;
-            if (stage > 0) shell->takeDamage(nullptr, step * stage, 0, false, nullptr, shell->position);
+            if (stage > 0) shell->takeDamage(nullptr, nullptr, step * stage, 0, false, nullptr, shell->position);
             shells.push_back(shell);
         }
     });

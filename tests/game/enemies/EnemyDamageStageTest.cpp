@@ -57,7 +57,7 @@ TEST(EnemyDamageStage, HitsStepThroughTheStages) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.amount);
         const int showsBefore = enemy->shows;
-        rig.onServer([&] { enemy->takeDamage(shooter, s.amount, 1, false, nullptr, enemy->position); });
+        rig.onServer([&] { enemy->takeDamage(nullptr, shooter, s.amount, 1, false, nullptr, enemy->position); });
         rig.step(2);
         for (StagedProbe* e : {enemy, twin}) {
             EXPECT_EQ(e->damageStage, s.stage);
@@ -81,7 +81,7 @@ TEST(EnemyDamageStage, HitsStepThroughTheStages) {
     // the dead enemy is deleted).
     rig.onServer([&] {
         const int showsBefore = enemy->shows;
-        enemy->takeDamage(shooter, 40, 1, false, nullptr, enemy->position);
+        enemy->takeDamage(nullptr, shooter, 40, 1, false, nullptr, enemy->position);
         EXPECT_LE(enemy->hitPoints, 0);
         EXPECT_EQ(enemy->changes, 2);
         EXPECT_EQ(enemy->shows, showsBefore);
@@ -95,7 +95,7 @@ TEST(EnemyDamageStageDeathTest, StagesMustBeSet) {
     Oqa engine{Oqa::BareTag{}};
     StagedProbe enemy;
     enemy.classprop_numDamageStages = 0;
-    EXPECT_FATAL(enemy.calcDamageStage(), "classprop_numDamageStages>0");
+    EXPECT_FATAL(enemy.calcDamageStage(nullptr), "classprop_numDamageStages>0");
 }
 
 // Outside a game an enemy's every use of the play field stops at the same
@@ -107,11 +107,11 @@ TEST(EnemyDeathTest, WithoutAGameThePlayFieldCheckIsGC) {
         std::function<void(ProbeEnemy&)> use;
     };
     const Case cases[] = {
-        {"scaleByPlanet", [](ProbeEnemy&) { Enemy::scaleByPlanet(1, 2); }},
+        {"scaleByPlanet", [](ProbeEnemy&) { Enemy::scaleByPlanet(nullptr, 1, 2); }},
         {"takeDamage",
          [](ProbeEnemy& enemy) {
              enemy.hitPoints = 5;
-             enemy.takeDamage(nullptr, 1, 0, false, nullptr, Vector());
+             enemy.takeDamage(nullptr, nullptr, 1, 0, false, nullptr, Vector());
          }},
         {"server_makeCarried",
          [](ProbeEnemy& enemy) {

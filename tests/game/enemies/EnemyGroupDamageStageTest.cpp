@@ -37,7 +37,7 @@ TEST(EnemyGroupDamageStage, StagesDivideTheMaximumEqually) {
         body.classprop_numDamageStages = c.stages;
         body.maxHitPoints = c.maxHitPoints;
         body.hitPoints = c.hitPoints;
-        body.calcDamageStage();
+        body.calcDamageStage(nullptr);
         EXPECT_EQ(body.damageStage, c.expected);
     }
 }
@@ -70,7 +70,7 @@ TEST(EnemyGroupDamageStage, NoStageCountIsFatal) {
         {
             GameRig rig(GameRig::Setup{.joinFrames = 0});
             StagedBody body;
-            body.calcDamageStage();
+            body.calcDamageStage(nullptr);
         },
         "classprop_numDamageStages>0");
 }

@@ -43,8 +43,8 @@ void ProbeEnemy::local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attac
     events.push_back({runsOnServer(), objectUID, 'z'});
 }
 
-void ProbeEnemy::local_onDeath(GameObject* killer) {
-    Enemy::local_onDeath(killer);
+void ProbeEnemy::local_onDeath(ReceivedPacket* from, GameObject* killer) {
+    Enemy::local_onDeath(from, killer);
     ++deaths;
     events.push_back({runsOnServer(), objectUID, 'x'});
 }
@@ -60,8 +60,9 @@ void ProbeEnemy::hit(GameObject* attacker, int32_t amount, int32_t damageType, b
     ProbeEnemyHitRPC(this, attacker, amount, damageType, bCapped).call();
 }
 
-void ProbeEnemy::local_hit(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped) {
-    lastDamage = takeDamage(attacker, amount, damageType, bCapped, nullptr, position);
+void ProbeEnemy::local_hit(ReceivedPacket* from, GameObject* attacker, int32_t amount, int32_t damageType,
+                           bool bCapped) {
+    lastDamage = takeDamage(from, attacker, amount, damageType, bCapped, nullptr, position);
 }
 
 GameRig::Setup fullGame(int32_t gameType) {

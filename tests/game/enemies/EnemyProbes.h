@@ -39,13 +39,13 @@ public:
     void local_onDamageTaken(ReceivedPacket* from, GameObject* attacker, bool bDead,
                              const Vector& hitPosition) override;
     void local_onZeroDamageTaken(ReceivedPacket* from, GameObject* attacker, const Vector& hitPosition) override;
-    void local_onDeath(GameObject* killer) override;
+    void local_onDeath(ReceivedPacket* from, GameObject* killer) override;
     void local_vanish() override;
     void local_attack(ReceivedPacket* from, const Vector& where, int32_t attackType) override;
 
     // A capped or uncapped hit of the type, on every peer.
     void hit(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped);
-    void local_hit(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped);
+    void local_hit(ReceivedPacket* from, GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped);
 };
 
 // Four stages of 100 hit points; counts stage changes and shows.

@@ -139,7 +139,7 @@ TEST(EnemySession, DamageRuleFromEveryKindOfSource) {
                     enemy->hit(nullptr, c.amount, c.type, c.bCapped);
                     dealt = enemy->lastDamage;
                 } else {
-                    dealt = enemy->takeDamage(nullptr, c.amount, c.type, c.bCapped, nullptr, enemy->position);
+                    dealt = enemy->takeDamage(nullptr, nullptr, c.amount, c.type, c.bCapped, nullptr, enemy->position);
                 }
             });
             rig.step(2);
@@ -168,7 +168,7 @@ TEST(EnemySession, TwoPlayersShareTheDamage) {
     ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, enemyLayer(rig.server), 100);
     rig.step(2);
     int dealt = -1;
-    rig.onServer([&] { dealt = enemy->takeDamage(nullptr, 10, 1, false, nullptr, enemy->position); });
+    rig.onServer([&] { dealt = enemy->takeDamage(nullptr, nullptr, 10, 1, false, nullptr, enemy->position); });
     rig.step(2);
     EXPECT_EQ(dealt, 7);
     EXPECT_EQ(rig.twinOnClient(enemy)->hitPoints, 93);
@@ -199,9 +199,9 @@ TEST(EnemySession, OverkillDiesOnceOnEveryPeer) {
             if (bEveryPeer)
                 enemy->hit(nullptr, 40, 1, false);
             else
-                enemy->takeDamage(nullptr, 40, 1, false, nullptr, enemy->position);
+                enemy->takeDamage(nullptr, nullptr, 40, 1, false, nullptr, enemy->position);
             // A further hit in the same frame does nothing.
-            EXPECT_EQ(enemy->takeDamage(nullptr, 40, 1, false, nullptr, enemy->position), 0);
+            EXPECT_EQ(enemy->takeDamage(nullptr, nullptr, 40, 1, false, nullptr, enemy->position), 0);
             EXPECT_EQ(enemy->hitPoints, -25);
         });
         EXPECT_EQ(GameRig::controllerOf(rig.server)->getAwards().waveStats.enemyDamageDealt.get(), 15);

@@ -191,7 +191,7 @@ TEST(EveryArmouredKindSession, BuiltFiredKilledAndJoinedAlikeOnEveryPeer) {
     std::vector<int32_t> victimUIDs;
     for (Enemy* e : victims) victimUIDs.push_back(e->objectUID);
     wave.onServer([&] {
-        for (Enemy* e : victims) e->takeDamage(nullptr, 1000000, 0, false, nullptr, e->position);
+        for (Enemy* e : victims) e->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, e->position);
     });
     EXPECT_EQ(everyKindDeferred(server), (std::map<std::string, int>{{"chick", 2}, {"chicken", 1}, {"wreck", 3}}));
     EXPECT_TRUE(everyKindOf<UfoSaucerWreck>(server, LAYER_ENEMIES).empty());

@@ -36,7 +36,7 @@ struct FeatherGame : HazardRig {
     void hit(Feather* f, GameObject* shot, float heading, const Vector& at, int32_t amount = 100, int32_t type = 1) {
         rig.onServer([&] {
             shot->heading = heading;
-            f->takeDamage(shot, amount, type, false, nullptr, at);
+            f->takeDamage(nullptr, shot, amount, type, false, nullptr, at);
         });
     }
 };

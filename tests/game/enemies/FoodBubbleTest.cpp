@@ -85,7 +85,8 @@ TEST(FoodBubble, HitsAndCrashesOnlyWobble) {
         CollisionCircle* circle = liveCircles(bubble).at(0);
         // Twice, half a second apart: each hit restarts the wobble at 1.
         for (int hit = 0; hit < 2; ++hit) {
-            c.rig.onServer([&] { circle->damageOwner(shooter, k.amount, k.type, false, Vector(100.0f, 60.0f)); });
+            c.rig.onServer(
+                [&] { circle->damageOwner(nullptr, shooter, k.amount, k.type, false, Vector(100.0f, 60.0f)); });
             EXPECT_EQ(bubble->wobble.value, 1.0f);
             c.rig.step(1);
             EXPECT_EQ(twin->wobble.to, 0.0f);

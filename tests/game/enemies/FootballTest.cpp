@@ -151,14 +151,15 @@ TEST(Football, Endings) {
     const Case cases[] = {
         {"holder shot before the kick",
          [](BallGame& g) {
-             g.rig.onServer([&] { g.holder->takeDamage(nullptr, 1000, 0, false, nullptr, g.holder->position); });
+             g.rig.onServer(
+                 [&] { g.holder->takeDamage(nullptr, nullptr, 1000, 0, false, nullptr, g.holder->position); });
          },
          1, 0},
         {"shot down",
          [](BallGame& g) {
              GameObject* shot = g.shooter();
              g.rig.step(1);
-             g.rig.onServer([&] { g.ball->takeDamage(shot, 3000, 0, false, nullptr, g.ball->position); });
+             g.rig.onServer([&] { g.ball->takeDamage(nullptr, shot, 3000, 0, false, nullptr, g.ball->position); });
          },
          1, 3000},
         {"arrived below the bottom",

@@ -27,7 +27,8 @@ public:
 
     // On every peer: one circle of that radius at the centre, listed.
     void local_construct(float radius);
-    int takeDamage(GameObject*, int32_t amount, int32_t damageType, bool, CollisionCircle*, const Vector& at) override {
+    int takeDamage(ReceivedPacket*, GameObject*, int32_t amount, int32_t damageType, bool, CollisionCircle*,
+                   const Vector& at) override {
         hits.push_back(Hit{amount, damageType, at});
         return amount;
     }

@@ -211,10 +211,10 @@ TEST(HazardSession, EveryHazardAgreesOnEveryPeer) {
     const auto crumbsBefore = piecesOf<CollectiblePopcornCrumb>(wave.server);
     const int32_t minionUID = minion->objectUID;
     wave.onServer([&] {
-        minion->takeDamage(shooter, 100000, PLAIN_SHOT, false, nullptr, minion->position);
+        minion->takeDamage(nullptr, shooter, 100000, PLAIN_SHOT, false, nullptr, minion->position);
         // Through its circle, as a shot meets it.
         auto* circle = GameObject::asLiveCircle(bubble->collisionCircles.firstChild);
-        bubble->takeDamage(shooter, 500, PLAIN_SHOT, false, circle, bubble->position);
+        bubble->takeDamage(nullptr, shooter, 500, PLAIN_SHOT, false, circle, bubble->position);
     });
     wave.step(1);
     {
@@ -275,8 +275,9 @@ TEST(HazardSession, EveryHazardAgreesOnEveryPeer) {
     const auto coinsBefore = piecesOf<CollectibleFloatingCoin>(wave.server);
     wave.onServer([&] {
         shooter->heading = HALF_PI;
-        corn->takeDamage(shooter, 100, PLAIN_SHOT, false, nullptr, corn->cornPosition + Vector(0.0f, -10.0f));
-        feather->takeDamage(shooter, 100, PLAIN_SHOT, false, nullptr, feather->position + Vector(0.0f, -10.0f));
+        corn->takeDamage(nullptr, shooter, 100, PLAIN_SHOT, false, nullptr, corn->cornPosition + Vector(0.0f, -10.0f));
+        feather->takeDamage(nullptr, shooter, 100, PLAIN_SHOT, false, nullptr,
+                            feather->position + Vector(0.0f, -10.0f));
     });
     wave.step(2);
     EXPECT_EQ(corn->velocity.y, 250.0f);
@@ -294,7 +295,7 @@ TEST(HazardSession, EveryHazardAgreesOnEveryPeer) {
 
     // The feather dies by its one damage type before it drifts off.
     const int32_t featherUID = feather->objectUID;
-    wave.onServer([&] { feather->takeDamage(shooter, 100, FEATHER_KILL, false, nullptr, feather->position); });
+    wave.onServer([&] { feather->takeDamage(nullptr, shooter, 100, FEATHER_KILL, false, nullptr, feather->position); });
     wave.step(2);
     EXPECT_EQ(wave.server->lookupObject(featherUID), nullptr);
     EXPECT_EQ(wave.client->lookupObject(featherUID), nullptr);
@@ -369,9 +370,9 @@ TEST(HazardSession, EveryHazardAgreesOnEveryPeer) {
     const int32_t chickenUID = chicken->objectUID;
     const int32_t fenceUID = fence->objectUID;
     wave.onServer([&] {
-        featherMinion->takeDamage(shooter, 100, FEATHER_KILL, false, nullptr, featherMinion->position);
+        featherMinion->takeDamage(nullptr, shooter, 100, FEATHER_KILL, false, nullptr, featherMinion->position);
         EnemyOnDeathRPC::send(bubble, nullptr);
-        chicken->takeDamage(shooter, 1000000, PLAIN_SHOT, false, nullptr, chicken->position);
+        chicken->takeDamage(nullptr, shooter, 1000000, PLAIN_SHOT, false, nullptr, chicken->position);
         left->requestDelete();
     });
     // The fence goes in the next tick on every peer.

@@ -164,7 +164,7 @@ TEST(IceRock, ShotRocksSplit) {
         r.rig.step(3);
         const Vector v = rock->velocity;
         const Vector at = rock->position;
-        r.rig.onServer([&] { rock->takeDamage(shot, 1000, ROCK_SHOT, false, nullptr, at); });
+        r.rig.onServer([&] { rock->takeDamage(nullptr, shot, 1000, ROCK_SHOT, false, nullptr, at); });
         r.rig.step(1);
         for (NetRole* role : {static_cast<NetRole*>(r.rig.server), static_cast<NetRole*>(r.rig.client)}) {
             const auto rocks = IceRig::liveIn<IceRock>(role, LAYER_ENEMIES);

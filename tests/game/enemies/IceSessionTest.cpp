@@ -103,7 +103,7 @@ TEST(IceSession, EveryPeerAgrees) {
     for (auto& [uid, rock] : rocksOn(r.rig.server))
         if (rock->chunkSize == 2) target = rock;
     ASSERT_NE(target, nullptr);
-    r.rig.onServer([&] { target->takeDamage(shot, 1000, 0x40, false, nullptr, target->position); });
+    r.rig.onServer([&] { target->takeDamage(nullptr, shot, 1000, 0x40, false, nullptr, target->position); });
     r.rig.step(1);
     EXPECT_EQ(rocksOn(r.rig.server).size(), afterImpact + 1);
     EXPECT_TRUE(r.rig.inLockStep(false));

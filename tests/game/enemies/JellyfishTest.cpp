@@ -148,11 +148,11 @@ TEST(Jellyfish, SquishOnlyWhenItLivesBubblesWhenItDies) {
     Jellyfish* twin = r.rig.twinOnClient(fish);
     ASSERT_NE(twin, nullptr);
     const int32_t uid = fish->objectUID;
-    r.rig.onServer([&] { fish->takeDamage(shot, 100, JELLY_SHOT, false, nullptr, fish->position); });
+    r.rig.onServer([&] { fish->takeDamage(nullptr, shot, 100, JELLY_SHOT, false, nullptr, fish->position); });
     r.rig.step(1);
     EXPECT_EQ(squishes(r), 1);
     EXPECT_EQ(twin->hitPoints, 1900);
-    r.rig.onServer([&] { fish->takeDamage(shot, 5000, JELLY_SHOT, false, nullptr, fish->position); });
+    r.rig.onServer([&] { fish->takeDamage(nullptr, shot, 5000, JELLY_SHOT, false, nullptr, fish->position); });
     r.rig.step(1);
     EXPECT_EQ(r.rig.client->lookupObject(uid), nullptr);
     EXPECT_EQ(squishes(r), 1);

@@ -88,7 +88,7 @@ TEST(Portal, ShotsDoNoHarm) {
     PortalEnemy* e = p.make();
     p.rig.step(3);
     int dealt = -1;
-    p.rig.onServer([&] { dealt = e->takeDamage(nullptr, 5000, 0, false, nullptr, e->position); });
+    p.rig.onServer([&] { dealt = e->takeDamage(nullptr, nullptr, 5000, 0, false, nullptr, e->position); });
     p.rig.step(3);
     EXPECT_EQ(dealt, 0);
     EXPECT_EQ(e->hitPoints, 0);

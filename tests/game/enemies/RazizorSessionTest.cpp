@@ -211,7 +211,7 @@ TEST(ChickenSession, CastStaysInStepThroughFireKillsAndALateJoin) {
             if (dynamic_cast<DummyEnemy*>(e) || dynamic_cast<ChickFrozen*>(e)) continue;
             if (e->carriedCount[DROP_FOOD0]) e->setCarried(DROP_FOOD0, 1, 1.0f);
             if (e->carriedCount[DROP_FOOD2]) e->setCarried(DROP_FOOD2, 1, 1.0f);
-            e->takeDamage(nullptr, 1000000, 0, false, nullptr, e->position);
+            e->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, e->position);
         }
     });
     rig.step(3);

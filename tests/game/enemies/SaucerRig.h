@@ -73,7 +73,7 @@ struct SaucerRig {
 
     // A hit of that many points (damage type 1, uncapped) at the enemy's centre.
     void hit(Enemy* e, GameObject* by, int32_t amount) {
-        rig.onServer([&] { e->takeDamage(by, amount, 1, false, nullptr, e->position); });
+        rig.onServer([&] { e->takeDamage(nullptr, by, amount, 1, false, nullptr, e->position); });
     }
 
     // Children of a layer on a role that are of class T.

@@ -81,7 +81,7 @@ TEST(Submarine, DamagedPictureFrom2250) {
         EXPECT_EQ(sub->hitPoints, 4500);
         EXPECT_EQ(sub->points, 8000);
         GameObject* shot = cave.ice.shooter();
-        cave.rig.onServer([&] { sub->takeDamage(shot, c.damage, 0x40, false, nullptr, sub->position); });
+        cave.rig.onServer([&] { sub->takeDamage(nullptr, shot, c.damage, 0x40, false, nullptr, sub->position); });
         cave.rig.step(2);
         Texture* pictures = findTextureResource(L"submarine");
         ASSERT_NE(pictures, nullptr);
@@ -98,7 +98,7 @@ TEST(Submarine, DeathDebrisOnlyAboveDetailZero) {
         ASSERT_NE(sub, nullptr);
         cave.rig.step(2);
         GameObject* shot = cave.ice.shooter();
-        cave.rig.onServer([&] { sub->takeDamage(shot, 5000, 0x40, false, nullptr, sub->position); });
+        cave.rig.onServer([&] { sub->takeDamage(nullptr, shot, 5000, 0x40, false, nullptr, sub->position); });
         cave.rig.step(1);
         EXPECT_EQ(countIn<DebrisEmitter>(cave.rig.client, LAYER_EFFECTS_FRONT), detail > 0 ? 1 : 0) << detail;
         EXPECT_EQ(countIn<AirBubbleEmitter>(cave.rig.client, LAYER_EFFECTS_FRONT), 1) << detail;

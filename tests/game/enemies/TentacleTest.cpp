@@ -97,7 +97,7 @@ TEST(Tentacle, RecoilsAndSlidesBackOut) {
     // A hit while it waits starts nothing.
     GameObject* shot = cave.ice.shooter();
     auto hit = [&](int32_t amount) {
-        cave.rig.onServer([&] { t->takeDamage(shot, amount, 0x40, false, nullptr, t->position); });
+        cave.rig.onServer([&] { t->takeDamage(nullptr, shot, amount, 0x40, false, nullptr, t->position); });
     };
     cave.setRailDistance(0.0f);
     cave.rig.step(1);
@@ -199,7 +199,7 @@ TEST(Tentacle, DeathSmokeEvery75UnitsFromTheTip) {
         ASSERT_NE(twin, nullptr);
         twin->extension = c.extension;
         const int before = smokeIn(cave.rig.client);
-        cave.rig.onServer([&] { t->takeDamage(shot, 60000, 0x40, false, nullptr, t->position); });
+        cave.rig.onServer([&] { t->takeDamage(nullptr, shot, 60000, 0x40, false, nullptr, t->position); });
         cave.rig.step(1);
         EXPECT_EQ(smokeIn(cave.rig.client) - before, c.smoke) << c.extension;
         EXPECT_EQ(smokeIn(cave.rig.server), 0);

@@ -102,7 +102,7 @@ TEST(UfoSaucerFrame, SaucersAtBothStagesAndASmokingWreckFromTheDataSet) {
     rig.step(1);
     for (int col = 0; col < COLUMNS; ++col) {
         UfoSaucer* u = saucers[1][col];
-        rig.onServer([&] { u->takeDamage(shooter, u->maxHitPoints / 2, 1, false, nullptr, u->position); });
+        rig.onServer([&] { u->takeDamage(nullptr, shooter, u->maxHitPoints / 2, 1, false, nullptr, u->position); });
     }
     rig.step(12);
 

@@ -44,7 +44,9 @@ public:
 
     void construct(float r);
     void local_construct(float r) { CollisionCircle::create(this, Vector(0.0f, 0.0f), r); }
-    void local_onCrash(CollisionCircle* own, CollisionCircle* other) override { crashes.push_back({own, other}); }
+    void local_onCrash(ReceivedPacket*, CollisionCircle* own, CollisionCircle* other) override {
+        crashes.push_back({own, other});
+    }
     CollisionCircle* circle() { return static_cast<CollisionCircle*>(collisionCircles.firstChild); }
 };
 
@@ -75,14 +77,14 @@ TEST(GameObject, FinalPointsByDifficulty) {
     const int32_t expected[] = {10, 30, 90};
     for (int32_t difficulty = 0; difficulty <= 2; ++difficulty) {
         GameRig::controllerOf(rig.server)->setDifficulty(difficulty);
-        rig.onServer([&] { EXPECT_EQ(GameObject::calcFinalPoints(10), expected[difficulty]); });
+        rig.onServer([&] { EXPECT_EQ(GameObject::calcFinalPoints(nullptr, 10), expected[difficulty]); });
     }
 }
 
 TEST(GameObjectDeathTest, FatalAssertions) {
     GameRig rig(GameRig::Setup{.joinFrames = 0});
     GameRig::controllerOf(rig.server)->setDifficulty(3);
-    EXPECT_FATAL(rig.onServer([] { GameObject::calcFinalPoints(10); }),
+    EXPECT_FATAL(rig.onServer([] { GameObject::calcFinalPoints(nullptr, 10); }),
                  "Assertion failed\\.\n Statement: GC->difficulty<=2");
     // The player's record checks the same, written the same way.
     EXPECT_FATAL(rig.onServer([] { PlayerInfo().local_construct(0, 0, L"Ann"); }),
@@ -358,7 +360,8 @@ class Target : public GameObject {
 public:
     int32_t taken = 0;
     CollisionCircle* lastCircle = nullptr;
-    int takeDamage(GameObject*, int32_t amount, int32_t, bool, CollisionCircle* hitCircle, const Vector&) override {
+    int takeDamage(ReceivedPacket*, GameObject*, int32_t amount, int32_t, bool, CollisionCircle* hitCircle,
+                   const Vector&) override {
         lastCircle = hitCircle;
         const int dealt = static_cast<int>(static_cast<float>(amount) * hitCircle->damageFactor);
         taken += dealt;
@@ -380,7 +383,7 @@ TEST(GameObject, DamageGoesThroughTheCircleToItsOwnerOnly) {
     CircleAttachRPC::send(circle, owner, Vector(1, 0, 0), 5.0f);
     CircleSetDamageFactorRPC::send(circle, 0.5f);
     EXPECT_EQ(circle->worldPosition, Vector(11, 20, 0));
-    EXPECT_EQ(circle->damageOwner(nullptr, 10, 1, false, Vector()), 5);
+    EXPECT_EQ(circle->damageOwner(nullptr, nullptr, 10, 1, false, Vector()), 5);
     CircleBroadcastDamageRPC::send(circle, nullptr, 20, 1, false, Vector());
     EXPECT_EQ(owner->taken, 15);
     EXPECT_EQ(owner->lastCircle, circle);
@@ -392,7 +395,7 @@ TEST(GameObject, DamageGoesThroughTheCircleToItsOwnerOnly) {
     circle->updateWorldPosition();
     EXPECT_EQ(circle->worldPosition, Vector(11, 20, 0));
     EXPECT_EQ(circle->worldRadius, 5.0f);
-    EXPECT_EQ(circle->damageOwner(nullptr, 10, 1, false, Vector()), 0);
+    EXPECT_EQ(circle->damageOwner(nullptr, nullptr, 10, 1, false, Vector()), 0);
     CircleBroadcastDamageRPC::send(circle, nullptr, 10, 1, false, Vector());
 }
 

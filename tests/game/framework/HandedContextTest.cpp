@@ -9,8 +9,11 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/math/Vector.h"
+#include "engine/core/rpc/OqaBaseRPCs.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/ReceivedPacket.h"
+#include "game/collectibles/CollectibleCoin.h"
+#include "game/collectibles/CollectibleGift.h"
 #include "game/controller/GameController.h"
 #include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/Chick.h"
@@ -19,11 +22,20 @@
 #include "game/enemies/CrabSegment5RPCs.h"
 #include "game/enemies/CrabTentacle5Launch.h"
 #include "game/enemies/CrabTentacle5RPCs.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyDamageStage.h"
 #include "game/enemies/EnemyField.h"
+#include "game/enemies/EnemyGroupDamageStage.h"
+#include "game/enemies/EnemyRPCs.h"
+#include "game/enemies/FoodBubble.h"
 #include "game/enemies/FootballFree.h"
 #include "game/enemies/FootballFreeRPCs.h"
 #include "game/enemies/HelperGrid.h"
 #include "game/enemies/HelperGridRPCs.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/CollisionCircleRPCs.h"
+#include "game/framework/GameObject.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/paths/BezierPath.h"
 #include "game/paths/HelperBezierPath.h"
 #include "game/paths/HelperBezierPathRPCs.h"
@@ -118,6 +130,72 @@ TEST(HandedContext, AHandlerRefusesTheSenderItWasHandedWithNoRoleCurrent) {
         // handler does next makes objects, which wants a role).
         {"a shared draw outside a game", [](ReceivedPacket* from) { enemySharedRandom(from); },
          L"a shared draw outside a game"},
+        {"a planet's scale outside a game", [](ReceivedPacket* from) { Enemy::scaleByPlanet(from, 500, 50); },
+         L"an enemy made outside a game"},
+        // Damage and death: the collision's handler hands its context to
+        // the owner's damage, the death handler to its points.
+        {"a hit outside a game",
+         [](ReceivedPacket* from) {
+             Enemy enemy;
+             enemy.hitPoints = 5;
+             CollisionCircle circle;
+             circle.pOwner.set(&enemy);
+             executeWith<CircleBroadcastDamageRPC>(from, circle, nullptr, 10, 0, false, Vector());
+         },
+         L"an enemy hit outside a game"},
+        {"a kill scored outside a game",
+         [](ReceivedPacket* from) {
+             Enemy enemy;
+             PlayerInfo player;
+             GameObject killer;
+             killer.playerOwner.set(&player);
+             executeWith<EnemyOnDeathRPC>(from, enemy, &killer);
+         },
+         L"points scored outside a game"},
+        {"a hit on a damage-stage enemy without stages",
+         [](ReceivedPacket* from) {
+             EnemyDamageStage enemy;
+             executeWith<EnemyOnDamageTakenRPC>(from, enemy, nullptr, Vector(), false);
+         },
+         L"a damage-stage enemy without stages"},
+        {"a hit on a damage-stage group without stages",
+         [](ReceivedPacket* from) {
+             EnemyGroupDamageStage group;
+             executeWith<EnemyOnDamageTakenRPC>(from, group, nullptr, Vector(), false);
+         },
+         L"a damage-stage group without stages"},
+        // A peer's post-replicate call on what it made but never constructed
+        // (or outside a game) is refused before netPostReplicate.
+        {"a chick replicated outside a game",
+         [](ReceivedPacket* from) {
+             Chick chick;
+             executeWith<PostReplicateRPC>(from, chick);
+         },
+         L"an enemy made outside a game"},
+        {"a damage-stage enemy replicated without stages",
+         [](ReceivedPacket* from) {
+             EnemyDamageStage enemy;
+             executeWith<PostReplicateRPC>(from, enemy);
+         },
+         L"a damage-stage enemy without stages"},
+        {"a food bubble replicated without its type",
+         [](ReceivedPacket* from) {
+             FoodBubble bubble;
+             executeWith<PostReplicateRPC>(from, bubble);
+         },
+         L"Unknown type."},
+        {"a coin replicated without its type",
+         [](ReceivedPacket* from) {
+             CollectibleCoin coin;
+             executeWith<PostReplicateRPC>(from, coin);
+         },
+         L"Unknown type."},
+        {"a gift replicated without its type",
+         [](ReceivedPacket* from) {
+             CollectibleGift gift;
+             executeWith<PostReplicateRPC>(from, gift);
+         },
+         L"Unknown type."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

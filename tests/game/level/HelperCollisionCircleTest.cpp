@@ -128,9 +128,8 @@ TEST(HelperCollisionCircle, FollowsTheLevelCameraWithAPassiveCircleInBothLists) 
     EXPECT_TRUE(rig.inLockStep());
 
     // No damage from anyone.
-    rig.onServer([&] {
-        EXPECT_EQ(firstCircleOf(helper)->damageOwner(nullptr, 1000, 1, false, helper->position), 0);
-    });
+    rig.onServer(
+        [&] { EXPECT_EQ(firstCircleOf(helper)->damageOwner(nullptr, nullptr, 1000, 1, false, helper->position), 0); });
     rig.step(2);
     EXPECT_NE(rig.server->lookupObject(helper->objectUID), nullptr);
 }

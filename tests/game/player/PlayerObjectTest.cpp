@@ -40,7 +40,8 @@ namespace {
 class CrashProbe : public GameObject {
 public:
     int32_t taken = 0;
-    int takeDamage(GameObject*, int32_t amount, int32_t, bool, CollisionCircle*, const Vector&) override {
+    int takeDamage(ReceivedPacket*, GameObject*, int32_t amount, int32_t, bool, CollisionCircle*,
+                   const Vector&) override {
         taken += amount;
         return amount;
     }
@@ -148,7 +149,7 @@ TEST(PlayerShip, HitsKillOnlyInPlayWithoutShield) {
     auto hit = [&](int32_t amount) {
         int dealt = -1;
         game.onServer([&] {
-            dealt = game.serverShip()->takeDamage(nullptr, amount, 0, false, nullptr, Vector(0, 0, 0));
+            dealt = game.serverShip()->takeDamage(nullptr, nullptr, amount, 0, false, nullptr, Vector(0, 0, 0));
         });
         return dealt;
     };
@@ -193,7 +194,7 @@ TEST(PlayerShip, DeathLowersThePowerLevel) {
             ASSERT_GE(game.until(PlayerObject::STATE_PLAYING), 0);
             game.frame(160);
             game.serverDoes([&] { PlayerObjectInstallWeaponRPC::send(game.serverShip(), 4, c.level); });
-            game.serverDoes([&] { game.serverShip()->takeDamage(nullptr, 1, 0, false, nullptr, Vector()); });
+            game.serverDoes([&] { game.serverShip()->takeDamage(nullptr, nullptr, 1, 0, false, nullptr, Vector()); });
             for (PlayerObject* ship : {game.serverShip(), game.clientShip()}) {
                 EXPECT_EQ(ship->primaryWeapon->weaponType, 4);
                 EXPECT_EQ(ship->primaryWeapon->powerLevel, bBoss ? c.afterInBossWave : c.after)
@@ -217,7 +218,7 @@ TEST(PlayerShip, DeathReleasesSatellitesAndClearsAddons) {
     });
     EXPECT_EQ(game.serverShip()->getDock(0)->hostedSatellite.get(), satellite);
     game.serverDoes([&] { game.serverShip()->addons->deleteChildren(); });
-    game.serverDoes([&] { game.serverShip()->takeDamage(nullptr, 1, 0, false, nullptr, Vector()); });
+    game.serverDoes([&] { game.serverShip()->takeDamage(nullptr, nullptr, 1, 0, false, nullptr, Vector()); });
     for (PlayerObject* ship : {game.serverShip(), game.clientShip()}) {
         EXPECT_EQ(ship->getDock(0)->hostedSatellite.get(), nullptr);
         EXPECT_EQ(childCount(ship->addons.get()), 0);
@@ -238,7 +239,7 @@ TEST(PlayerShip, TheLastLife) {
         ShipGame game(c.gameType);
         game.intoPlayUnshielded();
         game.serverDoes([&] { PlayerInfoSetLivesRPC::send(game.serverRecord(), 1); });
-        game.serverDoes([&] { game.serverShip()->takeDamage(nullptr, 1, 0, false, nullptr, Vector()); });
+        game.serverDoes([&] { game.serverShip()->takeDamage(nullptr, nullptr, 1, 0, false, nullptr, Vector()); });
         EXPECT_TRUE(game.serverRecord()->bGameOver);
         game.frame(100);
         EXPECT_EQ(game.serverShip()->state, c.stateAfterLastDeath) << c.gameType;
@@ -357,7 +358,7 @@ TEST(PlayerShip, EnemyCrashDeals5000BothWays) {
     game.onServer([&] {
         enemyCircle.local_attach(&enemy, Vector(0, 0, 0), 10);
         enemyCircle.worldPosition = Vector(3, 4, 0);
-        game.serverShip()->local_onCrash(game.serverShip()->getPrimaryCircle(), &enemyCircle);
+        game.serverShip()->local_onCrash(nullptr, game.serverShip()->getPrimaryCircle(), &enemyCircle);
     });
     EXPECT_EQ(enemy.taken, 5000);
     EXPECT_EQ(game.serverShip()->state, PlayerObject::STATE_DEAD);

@@ -28,7 +28,7 @@ void CountingHyperShot::local_stopAt(float distance) {
     calls.push_back({shotRunsOnServer(), objectUID, 's', distance});
 }
 
-void CountingHyperShot::local_onCollideAt(CollisionCircle* circle, Vector at) {
-    BulletHyperGun1::local_onCollideAt(circle, at);
+void CountingHyperShot::local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector at) {
+    BulletHyperGun1::local_onCollideAt(from, circle, at);
     calls.push_back({shotRunsOnServer(), objectUID, 'h', at.x});
 }

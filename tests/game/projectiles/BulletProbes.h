@@ -22,7 +22,7 @@ public:
     static int count(int32_t uid, bool bOnServer, char kind);
 
     void local_stopAt(float distance) override;
-    void local_onCollideAt(CollisionCircle* circle, Vector position) override;
+    void local_onCollideAt(ReceivedPacket* from, CollisionCircle* circle, Vector position) override;
 };
 
 // The base as it is, a kind that neither moves nor tests.

@@ -6,20 +6,27 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/BasicLink.h"
+#include "engine/core/rpc/OqaBaseRPCs.h"
 #include "engine/net/NetRole.h"
 #include "game/attachments/SatelliteDock.h"
 #include "game/bosses/BossCoopA.h"
 #include "game/bosses/BossCoopRPCs.h"
-#include "game/framework/CreateInOrder.h"
-#include "engine/core/rpc/OqaBaseRPCs.h"
+#include "game/collectibles/CollectibleCoin.h"
 #include "game/controller/GameController.h"
 #include "game/controller/GameControllerRPCs.h"
-#include "game/vocabulary/ControllerState.h"
 #include "game/editor/ContextEditor.h"
+#include "game/enemies/Chick.h"
+#include "game/enemies/EnemyDamageStage.h"
+#include "game/enemies/FoodBubble.h"
+#include "game/enemies/IceRock.h"
+#include "game/enemies/IceRockRPCs.h"
+#include "game/framework/CreateInOrder.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/framework/PlayerInfoRPCs.h"
 #include "game/overlays/PauseOverlay.h"
@@ -27,10 +34,9 @@
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
-#include "game/enemies/IceRock.h"
-#include "game/enemies/IceRockRPCs.h"
-#include "support/ChildProcess.h"
+#include "game/vocabulary/ControllerState.h"
 #include "support/BatteryRow.h"
+#include "support/ChildProcess.h"
 #include "support/FigureBossFight.h"
 #include "support/GameRig.h"
 #include "support/HostileWorld.h"
@@ -368,4 +374,58 @@ TEST(HostileHost, CoopAttackFloodLeavesWithinSecondsInShortFrames) {
     EXPECT_LT(longest, kFloodFrameBar);
     std::printf("Longest frame under the flood: %.3f s; left after %.2f s of game time.\n", longest,
                 rig.time - started);
+}
+
+// A host that leaves its client a root without a game, then spawns an object
+// and has it post-replicated: by a copy of its state, or by the call that
+// follows a construct, sent without the construct. What the object then
+// holds (a type no construct set, a class without stages, no game to scale
+// by) is refused before netPostReplicate: the client leaves with the
+// reason, and its program goes on.
+TEST(HostileHost, APostReplicateOfWhatNoConstructSetEndsTheGameNotTheProgram) {
+    struct Case {
+        const char* name;
+        RuntimeClass* spawned;
+        // A copy of a fresh object's state; else the post-replicate call.
+        bool bCopy;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a chick's copy", &Chick::classRecord, true, "an enemy made outside a game"},
+        {"a damage-stage enemy's copy", &EnemyDamageStage::classRecord, true, "a damage-stage enemy without stages"},
+        {"a food bubble's call", &FoodBubble::classRecord, false, "Unknown type."},
+        {"a coin's call", &CollectibleCoin::classRecord, false, "Unknown type."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildResult child = runInChild([&] {
+            GameRig rig;
+            rig.addDataSetStubs();
+            if (!enterHostileWorld(rig, HostileWorld::BAREROOT)) return;
+            uint32_t uid = 0x00100000u;
+            Packet payload(PACKET_NETWORK, 256);
+            writeSpawnNamed(payload, c.spawned, uid);
+            uint8_t code = static_cast<uint8_t>(c.bCopy ? RoleCommand::COPYOBJ : RoleCommand::RPC);
+            payload.doBits(&code, 2);
+            if (c.bCopy) {
+                payload.doUInt(&uid);
+                std::unique_ptr<OqaBase> fresh(
+                    static_cast<OqaBase*>(static_cast<BasicLink*>(c.spawned->createObject())));
+                fresh->netSerializeState(payload);
+            } else {
+                RuntimeClass* record = &PostReplicateRPC::classRecord;
+                payload.doClassID(&record);
+                payload.doUInt(&uid);
+            }
+            RolePair::deliver(payload, rig.client);
+            rig.step(2);
+            std::printf("EXIT %d\n%s", static_cast<int>(rig.client->exitReason), rig.readLog().c_str());
+        });
+        EXPECT_EQ(child.exitStatus, 0) << child.output;
+        EXPECT_NE(child.output.find("EXIT 8\n"), std::string::npos) << child.output;
+        EXPECT_NE(
+            child.output.find(std::string("Leaving the game: malformed packet from the server (") + c.reason + ")."),
+            std::string::npos)
+            << child.output;
+    }
 }

@@ -358,7 +358,7 @@ TEST(WavePrefab, EndsOnceInTheNextSectionWithNoBlockerLeft) {
             if (auto* e = dynamic_cast<Enemy*>(static_cast<OqaBase*>(l))) {
                 // The spawners' plain enemies start without hit points.
                 EnemySetHitPointsRPC::send(e, 10, 0);
-                e->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+                e->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
             }
     });
     wave.step(5);

@@ -298,7 +298,7 @@ TEST(Wave, IsFinishedOnlyOnceTheLeavingEnemyIsGone) {
     rig.onServer([&] {
         EnemySetLeaveAtWaveEndRPC::send(leaving);
         auto* blocker = static_cast<Enemy*>(static_cast<OqaBase*>(leaving->next));
-        blocker->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+        blocker->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     // While it is counted the wave stays open; the first frame without it ends it.
     int framesOpen = 0;

@@ -219,7 +219,7 @@ TEST(Wave2Chainguns, CarrierStandsAfter1SecondSegmentsSettleOnTheirTurningRingsA
     }
     // The turrets shot: the rings stand 2 s more, then vanish, then the end.
     wave.onServer([&] {
-        for (Chaingun* t : tree.turrets) t->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+        for (Chaingun* t : tree.turrets) t->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     // Groups go once empty: the segments are followed by UID.
     std::vector<int32_t> uids;

@@ -361,7 +361,7 @@ TEST(Wave2GridSpin, ASaucerShotDownLeavesAWreckAndFreesItsChickWhichHoldsTheWave
     ASSERT_NE(saucer, nullptr);
     playSpinTo(wave, wave.time + 3.0);
     const WaveHarness::Counts before = WaveHarness::countLayers(*wave.server);
-    wave.onServer([&] { saucer->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+    wave.onServer([&] { saucer->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
     for (int i = 0; i < 2; ++i) {
         WaveHarness::shelterShips(gc);
         wave.step();
@@ -398,7 +398,7 @@ TEST(Wave2GridSpin, TheBarriersVanishTwoSecondsAfterTheLastBirdWithoutPoints) {
     ASSERT_EQ(b.enemies.size(), 56u);
     wave.onServer([&] {
         for (Enemy* e : b.enemies)
-            if (!dynamic_cast<BarrierBase*>(e)) e->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+            if (!dynamic_cast<BarrierBase*>(e)) e->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     const int32_t scoreAfterKills = wave.serverScore();
     const WaveHarness::Departure d = wave.watchDeparture("_a6f0d82e");

@@ -215,7 +215,7 @@ TEST(Wave360Crossing, ShootingAllInPlayReleasesTheNextAtOnceAndASaucerLeavesAWre
     ASSERT_EQ(out.size(), 2u);
     ASSERT_EQ(out[1], saucer);
     wave.onServer([&] {
-        for (Enemy* e : out) e->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+        for (Enemy* e : out) e->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     ASSERT_TRUE(enemiesOut(b.release).empty());
     // The third comes out within two frames, not 1 s later.

@@ -330,7 +330,8 @@ TEST(Wave360GridRipple, AClientJoiningTheLaterFormMidWaveGetsTheSameTree) {
     const RippleBuild b = findRipple(wave.serverController());
     ASSERT_EQ(b.queues.size(), 114u);
     for (size_t n = 0; n < b.queues.size(); n += 3)
-        wave.onServer([&] { b.queues[n].members[0]->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+        wave.onServer(
+            [&] { b.queues[n].members[0]->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
     rippleSteps(wave, 50);
     const auto start = std::chrono::steady_clock::now();
     GameClient* late = wave.joinMidWave(false);

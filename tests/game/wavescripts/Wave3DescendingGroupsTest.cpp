@@ -257,7 +257,7 @@ TEST(Wave3DescendingGroups, TheBarriersLeaveUnshotMoreThanTwoSecondsAfterTheLast
         for (const std::vector<Enemy*>& birds : b.birds)
             for (Enemy* bird : birds) {
                 EXPECT_TRUE(bird->bBlocksWaveEnd);
-                bird->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+                bird->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
                 kills += bird->bDestroyRequested ? 1 : 0;
             }
     });

@@ -250,7 +250,7 @@ TEST(Wave3x3Squares, ASquareShotOutReleasesTheNextAtOnce) {
     for (Enemy* bird : b.squares[0].birds) birds.push_back(bird->objectUID);
     wave.onServer([&] {
         for (int32_t uid : birds)
-            GameRig::twin<Enemy>(wave.server, uid)->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+            GameRig::twin<Enemy>(wave.server, uid)->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     // The next one at once, well inside the shortest separation of 1 s.
     int waited = 0;

@@ -56,7 +56,7 @@ TEST(Wave4CardinalDirectionsFrame, StageTwoShowsItsDangerRingOnTheLeftWhileTheSt
         std::vector<Enemy*> live;
         collectCompassFrameBlockers(gs->getLayer(LAYER_ENEMIES), &live);
         rig.onServer([&] {
-            for (Enemy* enemy : live) enemy->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+            for (Enemy* enemy : live) enemy->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
         });
         rig.step(1);
     }

@@ -82,7 +82,7 @@ void collectCardinalBlockers(OqaBase* object, std::vector<Enemy*>* found) {
 }
 
 void kill(WaveHarness& wave, Enemy* enemy) {
-    wave.onServer([&] { enemy->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+    wave.onServer([&] { enemy->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
 }
 
 // Frames of play, each first killing every blocker on the server (but the

@@ -284,7 +284,7 @@ TEST(Wave4CyclicGroups, ABrokenShellFreesItsChickenOneTickLaterToWanderOnBothPee
         wave.step();
     }
     const Vector at = shell->position;
-    wave.onServer([&] { shell->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+    wave.onServer([&] { shell->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
     const auto* chicken = GameRig::twin<Razizor>(wave.server, chickenUid);
     ASSERT_NE(chicken, nullptr);
     // Waiting outside the layers in the frame of the break.
@@ -344,7 +344,7 @@ TEST(Wave4CyclicGroups, ShellsAndTheirFreedChickensHoldTheWaveOpenUntilShotWitho
     std::vector<int32_t> freed;
     for (EggshellCoin* shell : shells) freed.push_back(shell->content->objectUID);
     wave.onServer([&] {
-        for (EggshellCoin* shell : shells) shell->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+        for (EggshellCoin* shell : shells) shell->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     for (int32_t uid : freed)
         EXPECT_EQ(GameRig::twin<Enemy>(wave.server, uid)->getParentObject(), gc->getDeferredEnemies());
@@ -372,7 +372,8 @@ TEST(Wave4CyclicGroups, TheLaterFormsSpheresOutlastTheLastPilotByMoreThanTwoSeco
     wave.onServer([&] {
         for (const auto& knots : b.knots)
             for (Enemy* e : knots)
-                if (dynamic_cast<RazizorPilot*>(e)) e->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+                if (dynamic_cast<RazizorPilot*>(e))
+                    e->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     const int32_t scoreAfterKills = wave.serverScore();
     const WaveHarness::Departure d = wave.watchDeparture("_40e8398e");

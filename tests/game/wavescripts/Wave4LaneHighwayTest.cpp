@@ -178,7 +178,7 @@ TEST(Wave4LaneHighway, ABrokenShellFreesItsSaucerToRoamAndVehiclesCrossAtTheirLa
             auto* shell = GameRig::twin<Enemy>(wave.server, shellUid);
             ASSERT_NE(shell, nullptr);
             EXPECT_NEAR(shell->position.x, -280.0f, 25.0f);
-            wave.onServer([&] { shell->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+            wave.onServer([&] { shell->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
         }
         wave.step();
         for (int k = 0; k < 4; ++k) {

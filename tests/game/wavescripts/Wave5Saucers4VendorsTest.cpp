@@ -316,7 +316,8 @@ TEST(Wave5Saucers4VendorsPlay, SaucersBeamInTurnAQueueClosesUpAndALateJoinerAgre
     const std::vector<OqaBase*> front = WaveTree::children(groupAt(wave.server, 0, 0));
     ASSERT_EQ(front.size(), 3u);
     wave.onServer([&] {
-        for (OqaBase* m : front) static_cast<Enemy*>(m)->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+        for (OqaBase* m : front)
+            static_cast<Enemy*>(m)->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     const int32_t keeperUid = b.keepers[0]->objectUID;
     auto released = [&](int c) {

@@ -199,7 +199,7 @@ TEST(WaveAmphitheatre, AFallenArchLetsTheOnesAboveSlideDownAndTheNextDropIn) {
     ASSERT_EQ(birds.size(), 5u);
     wave.onServer([&] {
         for (OqaBase* bird : birds)
-            static_cast<Enemy*>(bird)->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+            static_cast<Enemy*>(bird)->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     // Arch 4 comes out and starts from its wait above the top edge.
     int frames = 0;

@@ -279,7 +279,7 @@ TEST(WaveBarrierIntroduction5, BarriersOutlastTheLastChickenByMoreThanTwoSeconds
     }
     wave.onServer([&] {
         for (const auto& row : b.chickens)
-            for (Razizor* bird : row) bird->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+            for (Razizor* bird : row) bird->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     const int32_t scoreAfterKills = wave.serverScore();
     const WaveHarness::Departure d = wave.watchDeparture("_a6f0d82e");

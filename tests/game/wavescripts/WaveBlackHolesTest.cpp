@@ -326,7 +326,7 @@ TEST(WaveBlackHoles, PortalsVanishTwoSecondsAfterTheLastBirdAndTheWaveEndsWithou
             WaveHarness::shelterShips(gc);
             const std::vector<Enemy*> live = blockers();
             wave.onServer([&] {
-                for (Enemy* e : live) e->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+                for (Enemy* e : live) e->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
             });
             wave.kills += static_cast<int>(live.size());
             bLeft = !live.empty() || gc->getDeferredEnemies()->firstChild;

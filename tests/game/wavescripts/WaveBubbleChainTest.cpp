@@ -45,7 +45,7 @@ Chain findChain(GameController* gc) {
 }
 
 void chainKill(WaveHarness& wave, Enemy* enemy) {
-    wave.onServer([&] { enemy->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+    wave.onServer([&] { enemy->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
 }
 
 }  // namespace

@@ -243,7 +243,7 @@ TEST(WaveClassic2x2D, BarriersLeaveAbout2SecondsAfterTheLastArmouredChickenAndOn
     EXPECT_EQ(count(static_cast<Barrier5B2*>(nullptr)), 36);
     wave.onServer([&] {
         for (Enemy* e : classic2x2DMembers(gc))
-            if (dynamic_cast<RazizorMetal*>(e)) e->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+            if (dynamic_cast<RazizorMetal*>(e)) e->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     int birdsGone = -1, barriersGone = -1, ended = -1;
     for (int frame = 0; frame < 400 && ended < 0; ++frame) {

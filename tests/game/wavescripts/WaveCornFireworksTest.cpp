@@ -218,7 +218,7 @@ TEST(WaveCornFireworks, AFireworkAtItsTargetBurstsIntoPopcornForNothingAndOneSho
     ASSERT_NE(player, nullptr);
     PlayerObject* ship = player->pPlayerObject.get();
     ASSERT_NE(ship, nullptr);
-    wave.onServer([&] { next->takeDamage(ship, 100000, 0x40, false, nullptr, next->position); });
+    wave.onServer([&] { next->takeDamage(nullptr, ship, 100000, 0x40, false, nullptr, next->position); });
     stepFireworks(wave, 2);
     EXPECT_EQ(wave.serverScore(), score + 6000);
     EXPECT_EQ(WaveTree::childrenOf<CollectiblePopcorn>(gc->getLayer(LAYER_COLLECTIBLES)).size(), 64u);

@@ -62,7 +62,7 @@ bool popUntilState(WaveHarness& wave, int32_t target, int maxFrames = 1500) {
             for (const auto& group : b.groups)
                 for (Corn* cob : group)
                     if (cob && !cob->bDestroyRequested && cob->getParentObject() != b.outer->pReserve.get())
-                        cob->takeDamage(nullptr, 2000, 0x100, false, nullptr, Vector());
+                        cob->takeDamage(nullptr, nullptr, 2000, 0x100, false, nullptr, Vector());
         });
         wave.step();
     }

@@ -97,7 +97,7 @@ void cagesStepSheltered(WaveHarness& wave, int frames) {
 
 void cagesKillOnServer(WaveHarness& wave, const std::vector<Enemy*>& enemies) {
     wave.onServer([&] {
-        for (Enemy* e : enemies) e->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+        for (Enemy* e : enemies) e->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
 }
 

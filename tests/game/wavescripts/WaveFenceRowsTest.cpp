@@ -272,8 +272,10 @@ TEST(WaveFenceRows, OnlyAHolderClearedOfChickenAndBarrierTakesItsTwoFencesDown) 
         const std::vector<OqaBase*> inside = WaveTree::children(row.members[2]);
         ASSERT_EQ(inside.size(), 2u);
         wave.onServer([&] {
-            if (c.bChicken) static_cast<Enemy*>(inside[0])->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
-            if (c.bBarrier) static_cast<Enemy*>(inside[1])->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+            if (c.bChicken)
+                static_cast<Enemy*>(inside[0])->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
+            if (c.bBarrier)
+                static_cast<Enemy*>(inside[1])->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
         });
         std::vector<int32_t> uids;
         for (Fence* f : row.fences) uids.push_back(f->objectUID);

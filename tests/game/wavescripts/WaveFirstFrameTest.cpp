@@ -60,7 +60,7 @@ TEST(WaveFirstFrame, ThirdLatticeOnItsKnotsUnderTheTitleLines) {
     for (int i = 0; i < 1500 && !waveFirstFrameLattice(gs, 4); ++i) {
         std::vector<Enemy*> live = WaveTree::liveBelow<Chick, Razizor>(gs->getLayer(LAYER_ENEMIES));
         rig.onServer([&] {
-            for (Enemy* bird : live) bird->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+            for (Enemy* bird : live) bird->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
         });
         f.step(1);
     }

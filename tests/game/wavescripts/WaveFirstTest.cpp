@@ -269,7 +269,7 @@ public:
     void kill(const WaveFirstBird& b) {
         Enemy* bird = onServer(b);
         ASSERT_NE(bird, nullptr) << "bird " << b.uid;
-        wave.onServer([&] { bird->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+        wave.onServer([&] { bird->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
         ++kills;
     }
 

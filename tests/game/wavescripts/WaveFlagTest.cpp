@@ -88,7 +88,7 @@ int killFlagBlockers(WaveHarness& wave, int32_t spared = 0) {
     collectFlagBlockers(wave.serverController()->getLayer(LAYER_ENEMIES), &live);
     wave.onServer([&] {
         for (Enemy* e : live)
-            if (e->objectUID != spared) e->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+            if (e->objectUID != spared) e->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     return static_cast<int>(live.size());
 }
@@ -243,7 +243,7 @@ TEST(WaveFlag, ABrokenShellFreesItsChickenATickLaterWhichWandersAlikeAndHoldsThe
     // Row 0 on its knots.
     flagStepSheltered(wave, 175);
     const Vector place = shell->position;
-    wave.onServer([&] { shell->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+    wave.onServer([&] { shell->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
     EXPECT_TRUE(gs->hasDeferredEnemies());
     EXPECT_NE(chicken->getParentObject(), gs->getLayer(LAYER_ENEMIES));
     flagStepSheltered(wave, 1);

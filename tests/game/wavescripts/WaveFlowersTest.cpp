@@ -272,7 +272,7 @@ TEST(WaveFlowers, FlowersAreIndependentAndEndWhenEveryBirdIsShot) {
     }
     wave.onServer([&] {
         for (int32_t uid : first)
-            GameRig::twin<Enemy>(wave.server, uid)->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+            GameRig::twin<Enemy>(wave.server, uid)->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     wave.step(5);
     // Flower 0's second squad is out; flowers 1 and 2 keep theirs waiting.

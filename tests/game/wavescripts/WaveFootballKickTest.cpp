@@ -218,7 +218,7 @@ TEST(WaveFootballKick, BallsGoWithTheirChickenBeforeTheKickFlyOnAfterItAndHoldBa
     // it, unkicked and worth nothing.
     for (int f = 0; f < 50; ++f) stepOne();
     const int32_t scoreBefore = wave.serverScore();
-    wave.onServer([&] { b.chickens[0][0]->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+    wave.onServer([&] { b.chickens[0][0]->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
     stepOne();
     stepOne();
     EXPECT_TRUE(gone(server, chickens[0]));
@@ -248,7 +248,8 @@ TEST(WaveFootballKick, BallsGoWithTheirChickenBeforeTheKickFlyOnAfterItAndHoldBa
     // the next squad waits until the last of them is removed below the field.
     wave.onServer([&] {
         for (size_t i = 1; i < 4; ++i)
-            GameRig::twin<Enemy>(server, chickens[i])->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+            GameRig::twin<Enemy>(server, chickens[i])
+                ->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     int lastBallGone = -1, squadOut = -1;
     for (int f = 180; f < 600 && squadOut < 0; ++f) {

@@ -288,7 +288,7 @@ TEST(WaveFromCoverToCover, SixteenAttackAtATimeInOrderThenTheBarriersLeaveUnshot
         }
         most = std::max(most, static_cast<int>(out.size()));
         if (!out.empty() && frame % 2 == 0) {
-            wave.onServer([&] { out.front()->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+            wave.onServer([&] { out.front()->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
             lastKill = frame;
             scoreAfterKills = wave.serverScore();
         }

@@ -171,7 +171,7 @@ TEST(WaveHighwayFromQV4, AFreedSaucerWaitsOnceThenWarnsBeamsAndHopsAndALateJoine
         wave.step();
     }
     wave.onServer([&] {
-        GameRig::twin<Enemy>(wave.server, shellUid)->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+        GameRig::twin<Enemy>(wave.server, shellUid)->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     // Stage changes after the break: (stage, frame).
     std::vector<std::pair<int, int>> stages;

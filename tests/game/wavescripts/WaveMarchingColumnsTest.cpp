@@ -224,7 +224,8 @@ TEST(WaveMarchingColumnsPlay, ColumnsCloseUpAndBarrierColumnsHoldTheWaveUntilSho
     // The front column shot: the others close up within 2 s and column 5
     // glides in from beyond the left edge.
     wave.onServer([&] {
-        for (OqaBase* m : front) static_cast<Enemy*>(m)->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+        for (OqaBase* m : front)
+            static_cast<Enemy*>(m)->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     step(5);
     EXPECT_TRUE(onField(5));

@@ -148,7 +148,8 @@ TEST(WavePilotIntroduction, AllInPlaceAfterFourSecondsAndOneShotLeavesTheOthersT
             WaveHarness::shelterShips(gc);
             if (c.bShootOne && frame == 100)
                 wave.onServer([&] {
-                    GameRig::twin<Enemy>(wave.server, shot)->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+                    GameRig::twin<Enemy>(wave.server, shot)
+                        ->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
                 });
             wave.step();
         }

@@ -267,7 +267,7 @@ TEST(WaveQuadrantReinforcements, SquadsFlyInHalfACurveThenGlueOnAndAQuadrantWait
     // Squad 1 waits while the sphere lives, in every quadrant.
     quadrantStep(wave, 50);
     for (int q = 0; q < 4; ++q) EXPECT_NE(b.squads[q][1]->getParentObject(), b.queues[q]) << q;
-    wave.onServer([&] { sphere->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+    wave.onServer([&] { sphere->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
     // Its two members 0.1 s apart once quadrant 0's sphere is gone; the
     // other quadrants still wait.
     std::vector<Enemy*> pair = b.members[0][1];

@@ -140,7 +140,7 @@ TEST(WaveSafeboxFinal, BuildsTheRingSafesAndFencesAndEveryEnemyGlidesInFromTheFa
         EXPECT_LT(std::hypot(e->position.x - at.x, e->position.y - at.y), 1.0f) << knot.first << ", " << knot.second;
     }
     // A destroyed safe leaves one satellite for the one player.
-    wave.onServer([&] { b.knots.at({3, 1})->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+    wave.onServer([&] { b.knots.at({3, 1})->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
     wave.step();
     EXPECT_EQ(GameRig::rootOf(wave.server)->countPlayers(), 1);
     for (GameController* gc : {wave.serverController(), wave.clientController()})

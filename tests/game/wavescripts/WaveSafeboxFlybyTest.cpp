@@ -236,7 +236,7 @@ TEST(WaveSafeboxFlyby, TipsShowTheFirstTimeInALocalGameWithTipsOnTheEndOneForAMo
         Safebox* safe = findFlyby(wave.serverController()).safe;
         ASSERT_NE(safe, nullptr);
         if (c.bShootSafe) {
-            wave.onServer([&] { safe->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+            wave.onServer([&] { safe->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
             wave.step();
             // One satellite for every player, on every peer.
             for (GameController* gc : {wave.serverController(), seen}) {

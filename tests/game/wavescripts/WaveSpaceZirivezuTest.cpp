@@ -187,8 +187,8 @@ TEST(WaveSpaceZirivezu, TheSaucerLeavesAWreckAndTheBarriersVanishTwoSecondsAfter
     ASSERT_NE(b.saucer, nullptr);
     wave.step(200);
     wave.onServer([&] {
-        for (RazizorMetal* r : b.invaders) r->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
-        b.saucer->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+        for (RazizorMetal* r : b.invaders) r->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
+        b.saucer->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     wave.step();
     const auto wrecks = WaveTree::childrenOf<UfoSaucerWreck>(gc->getLayer(LAYER_ENEMIES));
@@ -197,7 +197,7 @@ TEST(WaveSpaceZirivezu, TheSaucerLeavesAWreckAndTheBarriersVanishTwoSecondsAfter
     // The wreck holds the wave open until it is shot; the barriers stand.
     wave.step(10);
     EXPECT_EQ(WaveTree::childrenOf<Barrier5A3>(gc->getLayer(LAYER_ENEMIES)).size(), 4u);
-    wave.onServer([&] { wrecks[0]->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+    wave.onServer([&] { wrecks[0]->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
     const WaveHarness::Departure d = wave.watchDeparture("_a6f0d830");
     ASSERT_GE(d.gone, 0);
     ASSERT_GE(d.ended, 0);

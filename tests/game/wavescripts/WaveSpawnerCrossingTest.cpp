@@ -248,7 +248,7 @@ TEST(WaveSpawnerCrossing, ABrokenShellFreesItsPilotOneTickLaterToFlyBetweenRando
     ASSERT_EQ(shell->getParentObject(), portal);
     wave.step(5);
     const Vector at = shell->navigator->position;
-    wave.onServer([&] { shell->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+    wave.onServer([&] { shell->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
     const OqaBase* serverLayer = wave.serverController()->getLayer(LAYER_ENEMIES);
     const auto* pilot = GameRig::twin<RazizorPilot>(wave.server, pilotUid);
     ASSERT_NE(pilot, nullptr);

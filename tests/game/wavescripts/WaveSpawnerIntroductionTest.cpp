@@ -278,7 +278,7 @@ TEST(WaveSpawnerIntroduction, NoBirdOfTheNextPassWhileOneOfTheLastLivesThenThree
         wave.step();
     };
     auto kill = [&](Enemy* bird) {
-        wave.onServer([&] { bird->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+        wave.onServer([&] { bird->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
     };
     for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE(testing::Message() << "pass " << pass);

@@ -239,7 +239,7 @@ TEST(WaveSpawnerRandom, ASaucerShotDownLeavesAWreckAndFreesAChickThatBlocksTheEn
     ASSERT_EQ(saucer->getParentObject(), b.portal);
     wave.step(10);
     const size_t chicksBefore = WaveTree::childrenOf<Chick>(gc->getLayer(LAYER_ENEMIES)).size();
-    wave.onServer([&] { saucer->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+    wave.onServer([&] { saucer->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
     wave.step(2);
     const OqaBase* layer = gc->getLayer(LAYER_ENEMIES);
     EXPECT_EQ(WaveTree::childrenOf<UfoSaucerWreck>(layer).size(), 1u);
@@ -266,7 +266,7 @@ TEST(WaveSpawnerRandom, ThePortalVanishesTwoSecondsAfterTheLastOfFortyBlockersIs
         collectWanderingBlockers(gc->getLayer(LAYER_ENEMIES), &live);
         if (!live.empty()) {
             wave.onServer([&] {
-                for (Enemy* e : live) e->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+                for (Enemy* e : live) e->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
             });
             kills += static_cast<int>(live.size());
             lastKill = frame;

@@ -285,7 +285,7 @@ TEST(WaveSplitCurtains, AClientJoiningDuringTheSecondActOfTheLaterFormGetsTheSam
             const OqaBase* row = live ? live->getParentObject() : nullptr;
             const OqaBase* set = row ? row->getParentObject() : nullptr;
             if (set && set->objectUID == built.sets[0]->objectUID && !live->bDestroyRequested)
-                wave.onServer([&] { live->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector()); });
+                wave.onServer([&] { live->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector()); });
         }
         play.step();
     }

@@ -267,8 +267,8 @@ TEST(WaveVerticalFences, ShootingSaucerOrSphereEndsThatFenceAtOnceAndAnEmptiedSe
         const int32_t set0 = b.sets[0].set->objectUID;
         verticalStep(wave, 10);
         wave.onServer([&] {
-            for (int m : c.saucers) units[m].saucer->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
-            for (int m : c.spheres) units[m].sphere->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+            for (int m : c.saucers) units[m].saucer->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
+            for (int m : c.spheres) units[m].sphere->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
         });
         verticalStep(wave, 2);
         std::vector<bool> standing;

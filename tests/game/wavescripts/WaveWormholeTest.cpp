@@ -282,7 +282,7 @@ TEST(WaveWormhole, EnemiesGlideInOverFourSecondsWhileTheRingTurnsRoundTheWanderi
     // without points, and the wave ends.
     wave.onServer([&] {
         for (Enemy* e : b.enemies)
-            if (!dynamic_cast<Barrier5A3*>(e)) e->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+            if (!dynamic_cast<Barrier5A3*>(e)) e->takeDamage(nullptr, nullptr, 1000000, 0, false, nullptr, Vector());
     });
     const int32_t scoreAfterKills = wave.serverScore();
     const WaveHarness::Departure d = wave.watchDeparture("_a6f0d830");

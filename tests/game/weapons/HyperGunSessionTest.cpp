@@ -243,7 +243,7 @@ TEST(HyperGunSession, FireHeldThroughADeathShootsAgainAfterTheFlyIn) {
     };
     holdFor(50);
     ASSERT_GT(game.serverGun()->shotCount, 2);
-    game.serverDoes([&] { game.serverShip()->takeDamage(nullptr, 1, 0, false, nullptr, Vector()); });
+    game.serverDoes([&] { game.serverShip()->takeDamage(nullptr, nullptr, 1, 0, false, nullptr, Vector()); });
     ASSERT_EQ(game.serverShip()->state, PlayerObject::STATE_DEAD);
     for (int i = 0; i < 400 && game.serverShip()->state != PlayerObject::STATE_PLAYING; ++i) holdFor(1);
     ASSERT_EQ(game.serverShip()->state, PlayerObject::STATE_PLAYING);

@@ -409,6 +409,10 @@ void OqaBase::removeChild(OqaBase* object) { RemoveChildRPC::send(this, object);
 
 void OqaBase::netPostReplicateAll() { PostReplicateRPC::send(this); }
 
+void OqaBase::local_postReplicate(ReceivedPacket* from) {
+    if (acceptsReplicated(from)) netPostReplicate();
+}
+
 void OqaBase::netPostReplicateLateAll() { PostReplicateLateRPC::send(this); }
 
 void OqaBase::setState(int32_t newState) { SetStateRPC::send(this, newState); }

@@ -89,6 +89,15 @@ public:
     // Run on every peer once a new object is built and set up.
     virtual void netPostReplicate() {}
     virtual void netPostReplicateLate() {}
+    // Whether netPostReplicate may run on what from's packet (a peer's copy
+    // of the object, or its call) left in it: false once that packet is
+    // refused. Asked before netPostReplicate of a copy or a call; NULL (this
+    // program's own) refuses nothing, and netPostReplicate stops with its
+    // fatal error where it must.
+    virtual bool acceptsReplicated(ReceivedPacket*) { return true; }
+    // The handler of netPostReplicateAll: acceptsReplicated, then
+    // netPostReplicate.
+    void local_postReplicate(ReceivedPacket* from);
     // requestDelete on the last child until none is left.
     virtual void local_deleteChildren();
     // A child that cannot be adopted (BasicLink::whyCannotAdopt) is refused

@@ -11,8 +11,8 @@ OQA_RPC(DeleteChildrenRPC, OqaBase, local_deleteChildren, 0xae3f6255, RPC::RUNS_
 OQA_RPC(AddChildRPC, OqaBase, local_addChild, 0x02468b57, RPC::RUNS_EVERYWHERE, OqaBase*);
 // removeChild: the object leaves the target's children.
 OQA_RPC(RemoveChildRPC, OqaBase, local_removeChild, 0x98af025c, RPC::RUNS_EVERYWHERE, OqaBase*);
-// netPostReplicateAll: the target's netPostReplicate.
-OQA_RPC(PostReplicateRPC, OqaBase, netPostReplicate, 0x67719ab0, RPC::RUNS_EVERYWHERE);
+// netPostReplicateAll: the target's netPostReplicate, when it accepts it.
+OQA_RPC(PostReplicateRPC, OqaBase, local_postReplicate, 0x67719ab0, RPC::RUNS_EVERYWHERE);
 // netPostReplicateLateAll: the target's netPostReplicateLate.
 OQA_RPC(PostReplicateLateRPC, OqaBase, netPostReplicateLate, 0x9a4605a1, RPC::RUNS_EVERYWHERE);
 // setState: the state at once.
