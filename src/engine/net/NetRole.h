@@ -313,14 +313,15 @@ private:
     // One record of each remote-call class received, kept for the next call
     // of that class: a steady game reads its calls without allocating.
     std::unordered_map<const RuntimeClass*, std::unique_ptr<RPC>> spareCalls;
-    // The context of the packet being executed, or NULL: for the code that
-    // runs under a packet without being handed its context: objects that
-    // register themselves (from constructors and restores, which take none),
-    // the calls this program's own code makes there, which are handed it
-    // (RPC::call), and the refusals not handed one yet
-    // (RemoteCallRole::refuseFromPeer): what netPostReplicate reaches (local
-    // packets restore objects under a payload without a context of their
-    // own), a collision's damage (takeDamage) and a death's points.
+    // The context of the packet being executed, or NULL. No refusal reads
+    // it: handlers refuse through the context they are handed. Two readers
+    // remain, reached from code that is handed none: registerObject, which
+    // holds what is made under a packet to the class limits and refuses that
+    // packet (called from spawns, and from objects that register themselves
+    // in constructors and in restores of local packets); and RPC::call,
+    // which hands the context to the calls this program's own code sends
+    // under the packet (a handler's nested sends). Handing it through every
+    // constructor and send is what removing it would take.
     ReceivedPacket* executing = nullptr;
     // What each sender may still make of the calls whose records bound
     // them a second, and its calls dropped past a bound, told once a

@@ -40,12 +40,6 @@ public:
         RemoteCallRole* role = getCurrent();
         return from && role && role->refuseReceived(from, reason);
     }
-    // refuse() with the context of the packet the current role executes,
-    // for code not yet handed the context of what it reads.
-    static bool refuseFromPeer(const wchar_t* reason) {
-        RemoteCallRole* role = getCurrent();
-        return role && role->refuseReceived(role->getExecutingContext(), reason);
-    }
 
     // The current role, or NULL (also when no network service is up).
     static RemoteCallRole* getCurrent() { return currentHook ? currentHook() : nullptr; }
