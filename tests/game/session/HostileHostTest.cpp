@@ -12,6 +12,7 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/BasicLink.h"
+#include "engine/core/object/RuntimeClass.h"
 #include "engine/core/rpc/OqaBaseRPCs.h"
 #include "engine/net/NetRole.h"
 #include "game/attachments/SatelliteDock.h"
