@@ -178,6 +178,12 @@ TEST(HandedContext, AHandlerRefusesTheSenderItWasHandedWithNoRoleCurrent) {
              executeWith<PostReplicateRPC>(from, enemy);
          },
          L"a damage-stage enemy without stages"},
+        {"a damage-stage group replicated without stages",
+         [](ReceivedPacket* from) {
+             EnemyGroupDamageStage group;
+             executeWith<PostReplicateRPC>(from, group);
+         },
+         L"a damage-stage group without stages"},
         {"a food bubble replicated without its type",
          [](ReceivedPacket* from) {
              FoodBubble bubble;
