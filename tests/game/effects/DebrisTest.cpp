@@ -1,12 +1,14 @@
 // Debris and crystal splinters: the kinds' textures, the one draw behind a
 // piece's speed and size, the flight under gravity with its head start, the
-// fade window and the end of a piece that a render found outside the view.
+// fade window and the end of a piece that a render found outside the view,
+// at the same frame in a world that never draws.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
 #include <string>
 
+#include "engine/core/FrameLimiter.h"
 #include "engine/core/Oqa.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/MathConstants.h"
