@@ -10,6 +10,9 @@
 #include "game/bosses/BossCoop.h"
 #include "game/bosses/BossCrab5.h"
 #include "game/bosses/BossHenterprise.h"
+#include "game/bosses/BossHenterpriseA.h"
+#include "game/bosses/BossHenterpriseB.h"
+#include "game/bosses/BossHenterpriseC.h"
 #include "game/bosses/BossIce.h"
 #include "game/bosses/BossIceCube.h"
 #include "game/bosses/BossJellyfish.h"
@@ -23,6 +26,7 @@
 #include "game/enemies/HelperGrid.h"
 #include "game/enemies/PortalEnemy.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/GameObject.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/framework/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
@@ -81,6 +85,23 @@ bool campaignBossCircles(const OqaBase* object, bool bInBoss, std::vector<const 
     return bAny;
 }
 
+// The live battleship under the object that charges or fires its arc, if any.
+const OqaBase* campaignArcComing(const OqaBase* object) {
+    for (BasicLink* link = object->firstChild; link; link = link->next) {
+        const auto* child = static_cast<const OqaBase*>(link);
+        if (child->objectUID <= 0 || !isLive(child)) continue;
+        const int32_t s = child->state;
+        if ((dynamic_cast<const BossHenterpriseA*>(child) &&
+             (s == BossHenterpriseA::STATE_CHARGE || s == BossHenterpriseA::STATE_ARC)) ||
+            (dynamic_cast<const BossHenterpriseB*>(child) &&
+             (s == BossHenterpriseB::STATE_CHARGE || s == BossHenterpriseB::STATE_ARC)) ||
+            (dynamic_cast<const BossHenterpriseC*>(child) &&
+             (s == BossHenterpriseC::STATE_CHARGE || s == BossHenterpriseC::STATE_ARC)))
+            return child;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool CampaignPlayer::isBoss(const OqaBase* object) {
@@ -119,6 +140,17 @@ bool CampaignPlayer::aim(GameController* server, PlayerInfo* owner) {
         const float d = std::fabs(clamped - standing) + std::fabs(clamped - at) * 4.0f;
         if (d < nearest) nearest = d, line = clamped;
     }
+    // A battleship that charges or fires its arc: the ship steps out of the
+    // arc's band along the bow's line, on the side it stands on where there
+    // is room.
+    if (const OqaBase* arcing = campaignArcComing(server->getLayer(LAYER_ENEMIES))) {
+        const auto* boss = static_cast<const GameObject*>(arcing);
+        const float middle = bAcross ? boss->position.y : boss->position.x;
+        const float up = middle + ARC_DODGE, down = middle - ARC_DODGE;
+        const bool bUp = standing >= middle ? up <= lineHigh : down < lineLow;
+        if (std::fabs(line - middle) < ARC_DODGE) line = bUp ? up : down;
+        line = std::fmin(std::fmax(line, lineLow), lineHigh);
+    }
     if (bAcross)
         owner->controls.ownerTarget = Vector(std::cos(a) > 0 ? ships[0] : ships[2], line, 0.0f);
     else
@@ -131,9 +163,19 @@ bool CampaignPlayer::aim(GameController* server, PlayerInfo* owner) {
         const float reach = circle->worldRadius + POINT_BLANK;
         bInside = bInside || dx * dx + dy * dy < reach * reach;
     }
-    if (!circles.empty() && !bInside) owner->controls.bFireLatch = true;
+    // A burst's first shot comes once the first-shot delay has passed, at
+    // half heat: where that delay is shorter than the fire interval, quick
+    // presses fire faster than a held button, so the player taps (the button
+    // down every other frame: each press past the delay fires).
+    const Weapon* weapon = ship->primaryWeapon.get();
+    const bool bTap = weapon && weapon->firstShotDelay < weapon->fireInterval;
+    bool& bPressed = pressed[owner->objectUID];
+    bPressed = !circles.empty() && !bInside && (!bTap || !bPressed);
+    if (bPressed) owner->controls.bFireLatch = true;
     return true;
 }
+
+int32_t CampaignPlayer::bossWeaponAt(int32_t planet) { return planet >= 1 ? WEAPON_CORN : WEAPON_HYPERGUN; }
 
 bool CampaignPlayer::isTarget(const Enemy* enemy) {
     if (enemy->objectUID <= 0 || !isLive(enemy) || enemy->bIntangible || enemy->hitPoints <= 0) return false;
@@ -168,15 +210,17 @@ int CampaignPlayer::act(GameController* server) {
                                                : nullptr;
     int dealt = 0;
     std::vector<const CollisionCircle*> bossCircles;
-    if (bShipsFightBosses && root && root->playerInfoList &&
-        campaignBossCircles(server->getLayer(LAYER_ENEMIES), false, &bossCircles))
+    const bool bBossFight = bShipsFightBosses && root && root->playerInfoList &&
+                            campaignBossCircles(server->getLayer(LAYER_ENEMIES), false, &bossCircles);
+    if (bBossFight)
         // Every ship gets the boss gun, again after a new life or a gift.
         for (BasicLink* link = root->playerInfoList->firstChild; link; link = link->next) {
             auto* player = dynamic_cast<PlayerInfo*>(static_cast<OqaBase*>(link));
             PlayerObject* ship = player ? player->pPlayerObject.get() : nullptr;
             const Weapon* weapon = ship ? ship->primaryWeapon.get() : nullptr;
-            if (ship && (!weapon || weapon->weaponType != BOSS_WEAPON || weapon->powerLevel != BOSS_WEAPON_LEVEL))
-                PlayerObjectInstallWeaponRPC::send(ship, BOSS_WEAPON, BOSS_WEAPON_LEVEL);
+            const int32_t kind = bossWeaponAt(server->getPlanet());
+            if (ship && (!weapon || weapon->weaponType != kind || weapon->powerLevel != BOSS_WEAPON_LEVEL))
+                PlayerObjectInstallWeaponRPC::send(ship, kind, BOSS_WEAPON_LEVEL);
         }
     if (first && first->pPlayerObject) {
         PlayerObject* ship = first->pPlayerObject.get();
@@ -204,6 +248,13 @@ int CampaignPlayer::act(GameController* server) {
         }
     }
     hits += dealt;
+    // The lives: the first player's always, every player's while the ships
+    // fight a boss (a ship out of lives would leave the fight to the others).
     if (first && first->lives < KEPT_LIVES) PlayerInfoSetLivesRPC::send(first, KEPT_LIVES);
+    if (bBossFight)
+        for (BasicLink* link = root->playerInfoList->firstChild; link; link = link->next)
+            if (auto* player = dynamic_cast<PlayerInfo*>(static_cast<OqaBase*>(link));
+                player && player->lives < KEPT_LIVES)
+                PlayerInfoSetLivesRPC::send(player, KEPT_LIVES);
     return dealt;
 }

@@ -11,9 +11,12 @@
 // (a bubble bursts when its member goes). With bShipsFightBosses a boss and
 // everything under it (its parts, its cubes and tentacles) takes no such
 // hits: every player's
-// ship fights it with the game's own shots, the starting gun at its top
-// level held on from the edge across from the boss (aim). It also keeps the first
-// player's lives topped up, so that the run never ends early.
+// ship fights it with the game's own shots, the strongest gun a player has
+// by then at its top level, fired from the edge across from the boss (aim):
+// held, or tapped where quick presses fire faster; out of a battleship's arc
+// while it charges and fires. It also keeps the first player's lives topped
+// up, so that the run never ends early, and during a boss fight every
+// player's.
 //
 //   CampaignPlayer player;
 //   player.aim(rig.serverController(), ownerOnClient);
@@ -39,16 +42,18 @@ public:
     // The corn cob's own heat.
     static constexpr int32_t HEAT_DAMAGE = 2000;
     static constexpr int32_t HEAT_DAMAGE_TYPE = 0x100;
-    // The lives the first player is kept at.
+    // The lives the first player is kept at (in a boss fight every player).
     static constexpr int32_t KEPT_LIVES = 50;
 
-    // The gun every ship fights a boss with: the starting gun at its top
-    // level (of the guns at that level, it fells the final battleship
-    // soonest for the fewest shots).
-    static constexpr int32_t BOSS_WEAPON = WEAPON_HYPERGUN;
+    // The level of the gun every ship fights a boss with: the top one (from
+    // 20 up every kind fires alike; the power-ups raise a level by one,
+    // "Max power!" at 20).
     static constexpr int32_t BOSS_WEAPON_LEVEL = 20;
     // World units from a boss's circle within which the ship holds fire.
     static constexpr float POINT_BLANK = 160.0f;
+    // World units off a battleship's bow line at which the ship stands while
+    // the arc (harmful 128 either side of its line) charges and fires.
+    static constexpr float ARC_DODGE = 320.0f;
 
     // Bosses are left to the ships' shots (aim); else they take the hits too.
     bool bShipsFightBosses = false;
@@ -61,11 +66,16 @@ public:
 
     // Before a step, on the owner's machine (a player's record there), with
     // the server's controller: while a boss is in play the owner steers its
-    // ship to the edge across from a circle of the boss and holds fire while
-    // one takes hits; after the fight it steers back to where the fight
-    // found it. False: no boss in play.
+    // ship to the edge across from a circle of the boss (aside of a
+    // battleship's arc) and fires while one takes hits; after the fight it
+    // steers back to where the fight found it. False: no boss in play.
     bool aim(GameController* server, PlayerInfo* owner);
 
+    // The gun every ship fights a boss of the planet with: of the kinds the
+    // gifts offer there (Enemy::randomGiftType, no unlockables), the one
+    // that fells the bosses soonest: the corn shotgun, offered from the
+    // second planet on; before it the starting gun.
+    static int32_t bossWeaponAt(int32_t planet);
     // Whether a shot may take the enemy on (its kind, not its circles).
     static bool isTarget(const Enemy* enemy);
     // Whether the object is a boss or a piece of one, left to the ship's shots.
@@ -76,4 +86,6 @@ public:
 private:
     // Where each owner's ship stood as its first boss fight began, by UID.
     std::map<int32_t, Vector> homes;
+    // Whether each owner's fire button went down in the last frame, by UID.
+    std::map<int32_t, bool> pressed;
 };

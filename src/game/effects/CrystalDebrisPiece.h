@@ -1,6 +1,7 @@
 #pragma once
 // A crystal splinter: flies under gravity like a debris piece, spins, shrinks
-// away when fading, and ends once a render found it outside the view.
+// away when fading, and ends once outside the view (as the last render, or
+// the last tick's own test where nothing draws, found it).
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"

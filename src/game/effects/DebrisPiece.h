@@ -1,7 +1,8 @@
 #pragma once
 // One tumbling piece of debris: flies under gravity in a time scale of its
 // own, plays its texture's frames as the tumbling, optionally shrinks away,
-// and ends once a render found it outside the view.
+// and ends once outside the camera's view (as the last render, or the last
+// tick's own test where nothing draws, found it).
 #include "engine/core/math/Vector.h"
 #include "engine/gfx/Renderable.h"
 

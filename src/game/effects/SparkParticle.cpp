@@ -47,4 +47,8 @@ void SparkParticle::tick(double time, double delta) {
 
     // Shrunk away, or outside the view at the last render.
     if (s == 0.0f || !bVisible) bDestroyRequested = true;
+    // The view test of the render that follows this tick, made now: a world
+    // that ticks without drawing (its render never comes) ends its pieces
+    // off the view as one that draws; a render overwrites the flag.
+    calcVisibility();
 }

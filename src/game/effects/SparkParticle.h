@@ -1,7 +1,7 @@
 #pragma once
 // A spark thrown by a hit: flies under gravity in a time scale of its own,
-// spins, optionally shrinks away, and ends once a render found it outside the
-// view.
+// spins, optionally shrinks away, and ends once outside the view (as the last
+// render, or the last tick's own test where nothing draws, found it).
 #include "engine/core/math/Vector.h"
 #include "engine/gfx/Renderable.h"
 

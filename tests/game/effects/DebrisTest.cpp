@@ -1,13 +1,18 @@
 // Debris and crystal splinters: the kinds' textures, the one draw behind a
 // piece's speed and size, the flight under gravity with its head start, the
-// fade window and the end of a piece that a render found outside the view.
+// fade window and the end of a piece that a render found outside the view,
+// at the same frame in a world that never draws.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
+#include "engine/core/FrameLimiter.h"
+#include "engine/core/Oqa.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Renderable.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "fx/ContextBlender.h"
@@ -15,6 +20,7 @@
 #include "game/effects/CrystalDebrisPiece.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/effects/DebrisPiece.h"
+#include "game/effects/SparkParticle.h"
 #include "platform/ProgramRandom.h"
 #include "support/EffectPictures.h"
 
@@ -179,6 +185,66 @@ TEST(DebrisPiece, OutsideTheViewGoneAfterItsFirstRender) {
         view.tickContents(0, 1.0 / 60);
         view.tickContents(0, 1.0 / 60);
         EXPECT_EQ(view.getChildCount(), c.bGone ? 0u : 1u);
+    }
+}
+
+namespace {
+
+// The frame at which a piece thrown from the middle of the view is gone,
+// its context ticked at 60 frames a second as the engine's frame ticks it,
+// and drawn after every tick or never (-1: still there after ten seconds).
+int debrisFramesUntilGone(Renderable* piece, bool bDraws) {
+    const FrameLimiter saved = OQA->frameLimiter;
+    ContextBlender view;
+    view.appendChild(piece);
+    int gone = -1;
+    for (int frame = 1; frame <= 600 && gone < 0; ++frame) {
+        OQA->frameLimiter.previousFrameTime = OQA->frameLimiter.frameTime;
+        OQA->frameLimiter.frameTime += 1.0 / 60;
+        view.tick(0, 0);
+        if (bDraws) view.render();
+        if (!view.firstChild) gone = frame;
+    }
+    OQA->frameLimiter = saved;
+    return gone;
+}
+
+}  // namespace
+
+// Debris, splinters and sparks that leave the camera's view end at the same
+// frame in a world that draws after every tick and in one that never draws
+// (a headless peer): the tick makes the view test its render would make.
+TEST(DebrisPiece, OffTheViewGoneAtTheSameFrameWhetherTheWorldDrawsOrNot) {
+    EffectPictures pictures;
+    Texture* panel = pictures.texture(L"debrisPanel");
+    Skin* splinter = pictures.texture(L"debrisCrystal")->skins[0];
+    Skin* spark = pictures.texture(L"spark")->skins[0];
+    struct Case {
+        const char* what;
+        std::function<Renderable*()> make;
+    };
+    const Case cases[] = {
+        {"debris thrown sideways",
+         [&] { return new DebrisPiece(panel, false, Vector(0, 0, 0), 0, 0, 600.0f, 1.0f, 1.0, 0.0); }},
+        {"debris dropped", [&] { return new DebrisPiece(panel, false, Vector(0, 0, 0), 0, 0, 0.0f, 1.0f, 1.0, 0.0); }},
+        {"splinter thrown sideways",
+         [&] {
+             return new CrystalDebrisPiece(splinter, false, 0xffffffffu, Vector(0, 0, 0), 0, PI, 600.0f, 1.0f, 1.0,
+                                           0.0);
+         }},
+        {"spark thrown upwards",
+         [&] { return new SparkParticle(spark, false, Vector(0, 0, 0), 0, HALF_PI, 600.0f, 1.0f, 1.0, 0.0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seedProgramRandom(3);
+        const int drawn = debrisFramesUntilGone(c.make(), true);
+        seedProgramRandom(3);
+        const int headless = debrisFramesUntilGone(c.make(), false);
+        // Out of an 800 by 600 view within its first three seconds.
+        EXPECT_GT(drawn, 0);
+        EXPECT_LT(drawn, 180);
+        EXPECT_EQ(headless, drawn);
     }
 }
 

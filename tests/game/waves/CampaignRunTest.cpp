@@ -168,15 +168,12 @@ static_assert(sizeof(kCampaignRows) / sizeof(kCampaignRows[0]) == CampaignRun::N
 constexpr int32_t kCampaignJoinIndex = 45;
 constexpr int32_t kCampaignJoinStage = 2;
 
-// The bosses the ships leave to the test player's hits: the slowest by
-// shots. A second of a fight by shots costs some four times the run's
-// average; the final battleship's million hit points take the two ships
-// over 460 s of play (against the wave's 120 s), and the Henperor's,
-// Henterprise B's, both specials' and the crab's fights 30 to 100 s more
-// play than by hits each, which together would add minutes to the run. The
-// levels' runs (Levels/LevelSections) win the cave's and Earth's bosses by
-// shots.
-const std::set<int32_t> kCampaignBossesByHits = {29, 49, 59, 69, 89, 99, 109, 119};
+// The bosses the ships leave to the test player's hits: the final
+// battleship alone. Its million hit points take the two ships, with the corn
+// shotgun at level 20 tapped and out of its arc, some 95 s of fight at about
+// 10500 a second (it spends stretches beyond an edge), and its wreck 14 s
+// more: 108 to 120 s of play from run to run against the wave's 120 s.
+const std::set<int32_t> kCampaignBossesByHits = {119};
 
 bool campaignShellsAndPilotsAlive(GameController* server) {
     const OqaBase* layer = server->getLayer(LAYER_ENEMIES);
@@ -348,7 +345,7 @@ TEST_F(Campaign, EachLevelSectionBringsItsEnemiesAndTheFourBossesDie) {
 
 // A boss fought by the ships takes none of the test player's hits: it dies
 // of their shots alone.
-TEST_F(Campaign, EveryBossButTheSlowestFallsToTheShipsShots) {
+TEST_F(Campaign, EveryBossButTheFinalBattleshipFallsToTheShipsShots) {
     ASSERT_TRUE(bEnded) << run->why();
     for (const CampaignRow& row : kCampaignRows) {
         if (row.index % 10 != 9) continue;
