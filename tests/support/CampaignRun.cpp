@@ -310,8 +310,7 @@ bool CampaignRun::play(int maxFrames) {
             gc->getCurrentWave() && gc->getCurrentWave()->state == options.joinStage &&
             (!options.joinWhen || options.joinWhen(gc)))
             joinSecondClient();
-        player.bShipsFightBosses =
-            options.bShipsFightBosses && !options.bossesByHits.count(serverTrack.index);
+        player.bShipsFightBosses = options.bShipsFightBosses;
         if (options.bPlayer && gc->state == GC_PLAY) onServer([&] { player.act(gc); });
         if (options.bPlayer) {
             // Each client's own ship, the joiner's too; out of play a ship

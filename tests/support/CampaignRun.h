@@ -91,10 +91,8 @@ public:
         // The test player hits on the server after every tick of play.
         bool bPlayer = true;
         // Its hits leave every boss to the clients' ships, which fight it
-        // with their shots (CampaignPlayer::bShipsFightBosses), but for the
-        // bosses of the indices in bossesByHits, which take its hits.
+        // with their shots (CampaignPlayer::bShipsFightBosses).
         bool bShipsFightBosses = false;
-        std::set<int32_t> bossesByHits;
         // A second client joins while the wave of this index is in this stage
         // (the wave's state), once `joinWhen` holds too (-1: none joins).
         int32_t joinIndex = -1;
