@@ -52,6 +52,14 @@ void executeWith(ReceivedPacket* from, Target& target, Args&&... args) {
     call.execute();
 }
 
+// A peer's post-replicate call on a fresh object of the class, which no
+// construct set up.
+template <class Target>
+void postReplicateBare(ReceivedPacket* from) {
+    Target target;
+    executeWith<PostReplicateRPC>(from, target);
+}
+
 // With no role current, a record executed with a peer's context refuses
 // that context's packet with the handler's reason.
 TEST(HandedContext, AHandlerRefusesTheSenderItWasHandedWithNoRoleCurrent) {
@@ -167,40 +175,22 @@ TEST(HandedContext, AHandlerRefusesTheSenderItWasHandedWithNoRoleCurrent) {
         // A peer's post-replicate call on what it made but never constructed
         // (or outside a game) is refused before netPostReplicate.
         {"a chick replicated outside a game",
-         [](ReceivedPacket* from) {
-             Chick chick;
-             executeWith<PostReplicateRPC>(from, chick);
-         },
+         postReplicateBare<Chick>,
          L"an enemy made outside a game"},
         {"a damage-stage enemy replicated without stages",
-         [](ReceivedPacket* from) {
-             EnemyDamageStage enemy;
-             executeWith<PostReplicateRPC>(from, enemy);
-         },
+         postReplicateBare<EnemyDamageStage>,
          L"a damage-stage enemy without stages"},
         {"a damage-stage group replicated without stages",
-         [](ReceivedPacket* from) {
-             EnemyGroupDamageStage group;
-             executeWith<PostReplicateRPC>(from, group);
-         },
+         postReplicateBare<EnemyGroupDamageStage>,
          L"a damage-stage group without stages"},
         {"a food bubble replicated without its type",
-         [](ReceivedPacket* from) {
-             FoodBubble bubble;
-             executeWith<PostReplicateRPC>(from, bubble);
-         },
+         postReplicateBare<FoodBubble>,
          L"Unknown type."},
         {"a coin replicated without its type",
-         [](ReceivedPacket* from) {
-             CollectibleCoin coin;
-             executeWith<PostReplicateRPC>(from, coin);
-         },
+         postReplicateBare<CollectibleCoin>,
          L"Unknown type."},
         {"a gift replicated without its type",
-         [](ReceivedPacket* from) {
-             CollectibleGift gift;
-             executeWith<PostReplicateRPC>(from, gift);
-         },
+         postReplicateBare<CollectibleGift>,
          L"Unknown type."},
     };
     for (const Case& c : cases) {
