@@ -31,13 +31,21 @@ constexpr double FIRST_SCENE_SECONDS = 120.0;
 constexpr int FLY_LAN_ROW_X = -200;
 constexpr int FLY_LAN_ROW_Y = 0;
 
+// The frame-rate limit of these pilots, as a player may set it: half the
+// default. The story follows the game's clock, not its frames, and a
+// software-rendered sanitized program spends most of its processor time
+// drawing; over minutes of story that is most of a core a program.
+constexpr int STORY_PILOT_MAX_FPS = 50;
+
 // A pilot with a fresh profile and the configuration written by the
-// program's own code: windowed, the network set up, the mission page as given.
+// program's own code: windowed, the network set up, the mission page as
+// given, frames limited as above.
 void seedStoryPilot(EndToEnd& game, const wchar_t* name, bool bMissionPage) {
     seedProfile(game, name, [](ProfileData&) {});
     UserDataEngine user;
     {
         auto config = std::make_unique<GameConfiguration>();
+        config->maxFps = STORY_PILOT_MAX_FPS;
         config->bFullScreen = false;
         config->networkConfigured = true;
         config->bShowMissionProgress = bMissionPage;

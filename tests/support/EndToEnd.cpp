@@ -568,7 +568,8 @@ std::vector<std::string> EndToEnd::clickWithPictures(int taps, double gapSeconds
 std::vector<std::string> EndToEnd::picturesAround(const std::vector<std::string>& steps, int taps, double gapSeconds) {
     std::vector<std::string> paths;
     // The steps and the taps in one call: no process start between them.
-    const std::vector<std::string> before = screenshotFiles();
+    std::vector<std::string> before = screenshotFiles();
+    std::sort(before.begin(), before.end());
     char gap[32];
     std::snprintf(gap, sizeof gap, "%.3f", gapSeconds);
     std::vector<std::string> arguments;
@@ -590,7 +591,7 @@ std::vector<std::string> EndToEnd::picturesAround(const std::vector<std::string>
     // Named by the date and the game's time: in name order, in time order.
     std::sort(names.begin(), names.end());
     for (const std::string& name : names)
-        if (std::find(before.begin(), before.end(), name) == before.end()) paths.push_back(userDataFolder + name);
+        if (!std::binary_search(before.begin(), before.end(), name)) paths.push_back(userDataFolder + name);
     return paths;
 }
 
@@ -622,8 +623,10 @@ std::string EndToEnd::capture(const std::vector<std::string>& heldKeys, double s
         E2E_REPRESS_GAP, std::chrono::duration_cast<EndToEndClock::duration>(lastCaptureTime));
     std::this_thread::sleep_until(lastF9Release + gap);
     // Listed after the gap: a late picture of the last press (a press seen
-    // after all, beside its repeat) is not this one's.
-    const std::vector<std::string> before = screenshotFiles();
+    // after all, beside its repeat) is not this one's. Sorted: a long test
+    // holds pictures by the thousand, and the folder is read every poll.
+    std::vector<std::string> before = screenshotFiles();
+    std::sort(before.begin(), before.end());
     if (!xdotool(down)) return "";
     const auto start = EndToEndClock::now();
     auto pressed = start;
@@ -638,7 +641,7 @@ std::string EndToEnd::capture(const std::vector<std::string>& heldKeys, double s
     while (path.empty()) {
         const bool bRunning = programRunning();
         for (const std::string& name : screenshotFiles()) {
-            if (std::find(before.begin(), before.end(), name) != before.end()) continue;
+            if (std::binary_search(before.begin(), before.end(), name)) continue;
             if (e2eIsCompleteJpeg(readFileBytes(userDataFolder + name))) path = userDataFolder + name;
         }
         if (!path.empty()) break;

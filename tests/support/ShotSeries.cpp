@@ -1,11 +1,26 @@
 #include "support/ShotSeries.h"
 
+#include <thread>
+
+namespace {
+
+// Pictures are started no closer together than this. Each costs the
+// program a frame's read-back and a JPEG, and the test a decode; a wait of
+// minutes in back-to-back pictures keeps a core busy with them. A screen
+// that shows for a few seconds still gets several, and on a loaded machine,
+// where a picture takes longer than this, nothing waits.
+constexpr std::chrono::milliseconds kPictureSpacing(500);
+
+}  // namespace
+
 ShotSeries::ShotSeries(EndToEnd& game_, int attempts_, double seconds_, double gap_)
     : game(game_), attempts(attempts_), seconds(seconds_), gap(gap_) {}
 
 bool ShotSeries::next() {
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     if (taken >= attempts && elapsed >= seconds) return false;
+    if (taken > 0) std::this_thread::sleep_until(lastStarted + kPictureSpacing);
+    lastStarted = Clock::now();
     latestPath = game.quickScreenshot();
     if (latestPath.empty()) return false;
     ++taken;

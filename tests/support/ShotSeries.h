@@ -3,6 +3,7 @@
 // at least so many pictures and for at least so long. A quick build takes its
 // pictures many times faster than a sanitized one, while the game moves on
 // at its own pace; a wait counted in pictures alone ends too soon there.
+// Pictures start half a second apart at the closest (ShotSeries.cpp).
 #include <chrono>
 #include <deque>
 #include <string>
@@ -38,6 +39,8 @@ private:
     const double gap;
     const Clock::time_point start = Clock::now();
     int taken = 0;
+    // When the latest picture was asked for.
+    Clock::time_point lastStarted;
     std::string latestPath;
     // The pictures of the last `gap` seconds and the one before them, the
     // latest last.
