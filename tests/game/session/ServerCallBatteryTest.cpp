@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -202,13 +204,9 @@ void runWorldRow(const RegisteredCall& call, HostileWorld world) {
     runRow(*game, row, bytes, 1);
 }
 
-// The rows of one call, run where the test runs them (a child process).
-void runCallRows(const RegisteredCall& call) {
-    HostileServerGame game;
-    if (!game.bJoined) {
-        std::printf("ERROR: the client did not join\n");
-        return;
-    }
+// The rows of one call on a game that joined, run where the test runs them
+// (a process of their own).
+void runCallRows(HostileServerGame& game, const RegisteredCall& call) {
     const uint32_t target = game.targetFor(call.target);
     if (target == 0) std::printf("UNTARGETED\n");
     // The rows that the reader refuses first: no handler runs for them.
@@ -234,6 +232,39 @@ void runCallRows(const RegisteredCall& call) {
     }
 }
 
+
+// The rows of one call in a copy of a game that joined: the child process
+// that runs the calls joins once and forks a copy for each call, which
+// starts from the game as it joined (joining costs more than most calls'
+// rows) and whose end the child takes as its own where it was not normal,
+// so that the call is judged by it and the next child goes on after it.
+// The joined game goes with the child's last call or end.
+void runCallRowsInACopy(const RegisteredCall& call, bool bLast) {
+    static std::unique_ptr<HostileServerGame> joined;
+    if (!joined) joined = std::make_unique<HostileServerGame>();
+    if (!joined->bJoined) {
+        std::printf("ERROR: the client did not join\n");
+        joined.reset();
+        return;
+    }
+    std::fflush(stdout);
+    const pid_t copy = fork();
+    if (copy == 0) {
+        runCallRows(*joined, call);
+        std::fflush(stdout);
+        _exit(0);
+    }
+    int status = 0;
+    const bool bEnded = copy > 0 && waitpid(copy, &status, 0) == copy;
+    if (bEnded && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        if (bLast) joined.reset();
+        return;
+    }
+    joined.reset();
+    if (!bEnded) std::printf("ERROR: the client did not run in a process of its own\n");
+    std::fflush(stdout);
+    _exit(!bEnded ? 1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
 
 // The processor seconds of the child processes that ended so far.
 double childProcessorSeconds() {
@@ -329,7 +360,7 @@ void runServerCalls(int part, int parts) {
     };
     const double started = childProcessorSeconds();
     runEachInChildren(
-        mine.size(), [&](size_t k) { runCallRows(calls[mine[k]]); },
+        mine.size(), [&](size_t k) { runCallRowsInACopy(calls[mine[k]], k + 1 == mine.size()); },
         [&](size_t k, const std::string& output, int status) {
             ++ran;
             if (output.find("UNTARGETED") != std::string::npos) untargeted += " " + calls[mine[k]].name();
