@@ -5,13 +5,18 @@
 
 #include <cstdio>
 
+#include "support/ChildTempRoot.h"
+
 ChildResult runInChild(const std::function<void()>& body) {
     ChildResult result;
+    // What the child leaves in the temporary folder goes with it.
+    const ChildTempRoot temporary;
     int fds[2];
     if (pipe(fds) != 0) return result;
     fflush(stdout);
     pid_t pid = fork();
     if (pid == 0) {
+        temporary.enter();
         close(fds[0]);
         dup2(fds[1], 1);
         close(fds[1]);

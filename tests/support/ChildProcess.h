@@ -1,6 +1,7 @@
 #pragma once
 // Runs a function in a forked child and collects its exit status and what it
-// wrote to its standard output. For paths that end the process.
+// wrote to its standard output. For paths that end the process; the
+// temporary folders the child makes go when it has ended (ChildTempRoot).
 #include <functional>
 #include <string>
 

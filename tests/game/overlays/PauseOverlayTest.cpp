@@ -517,7 +517,9 @@ TEST(PauseOverlay, AJoinerOfAPausedWaveSeesEveryHenWhereTheHostHasIt) {
                     << "joiner " << nameOf(rig, onLate) << ", host " << nameOf(rig, onHost);
             }
         }
-        if (bDropped) EXPECT_GE(shots, 1);
+        if (bDropped) {
+            EXPECT_GE(shots, 1);
+        }
 
         // The host resumes: each shot goes on falling on the joiner's screen
         // where the host's screen shows it.
